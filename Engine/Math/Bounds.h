@@ -6,7 +6,9 @@ namespace engine {
 
 /// An axis-aligned box given by its centre and half-size (`extents`, each >= 0 for a valid box).
 struct Bounds {
+    /// Centre of the box.
     Vector3 center;
+    /// Half the size along each axis.
     Vector3 extents;
 
     /// An empty box at the origin.

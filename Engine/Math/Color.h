@@ -6,10 +6,8 @@ namespace engine {
 
 /// A linear RGBA colour, components nominally in [0, 1] (not clamped); == compares approximately like Vector4.
 struct Color {
-    float r = 0.0f;
-    float g = 0.0f;
-    float b = 0.0f;
-    float a = 1.0f;
+    /// Red, green, blue and alpha (1 = opaque).
+    float r = 0.0f, g = 0.0f, b = 0.0f, a = 1.0f;
 
     /// Opaque black (0, 0, 0, 1).
     constexpr Color() = default;

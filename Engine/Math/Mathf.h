@@ -38,8 +38,9 @@ struct Mathf {
     static constexpr float InverseLerp(float a, float b, float value) {
         return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
     }
-    static constexpr float Abs(float f) { return f < 0.0f ? -f : f; }
     /// Absolute value.
+    static constexpr float Abs(float f) { return f < 0.0f ? -f : f; }
+    /// Absolute value (undefined for INT_MIN).
     static constexpr int Abs(int value) { return value < 0 ? -value : value; }
     /// The smaller of a and b.
     static constexpr float Min(float a, float b) { return a < b ? a : b; }

@@ -176,9 +176,8 @@ Vector3 Matrix4x4::MultiplyPoint(Vector3 point) const {
 }
 
 Matrix4x4 operator*(const Matrix4x4& lhs, const Matrix4x4& rhs) {
-    Matrix4x4 result;
-    for (int c = 0; c < 4; ++c) result.SetColumn(c, lhs * rhs.GetColumn(c));
-    return result;
+    return {lhs * Vector4(rhs.m00, rhs.m10, rhs.m20, rhs.m30), lhs * Vector4(rhs.m01, rhs.m11, rhs.m21, rhs.m31),
+            lhs * Vector4(rhs.m02, rhs.m12, rhs.m22, rhs.m32), lhs * Vector4(rhs.m03, rhs.m13, rhs.m23, rhs.m33)};
 }
 
 bool operator==(const Matrix4x4& lhs, const Matrix4x4& rhs) {

@@ -10,10 +10,14 @@ namespace engine {
 /// Field mRC is row R, column C; fields are stored column by column (m00, m10, m20, m30, m01, ...),
 /// which is the layout OpenGL expects with transpose = GL_FALSE. == compares columns approximately.
 struct Matrix4x4 {
-    float m00 = 1.0f, m10 = 0.0f, m20 = 0.0f, m30 = 0.0f; // column 0
-    float m01 = 0.0f, m11 = 1.0f, m21 = 0.0f, m31 = 0.0f; // column 1
-    float m02 = 0.0f, m12 = 0.0f, m22 = 1.0f, m32 = 0.0f; // column 2
-    float m03 = 0.0f, m13 = 0.0f, m23 = 0.0f, m33 = 1.0f; // column 3
+    /// Column 0: elements mR0 (row R).
+    float m00 = 1.0f, m10 = 0.0f, m20 = 0.0f, m30 = 0.0f;
+    /// Column 1: elements mR1 (row R).
+    float m01 = 0.0f, m11 = 1.0f, m21 = 0.0f, m31 = 0.0f;
+    /// Column 2: elements mR2 (row R).
+    float m02 = 0.0f, m12 = 0.0f, m22 = 1.0f, m32 = 0.0f;
+    /// Column 3 (translation in an affine matrix): elements mR3 (row R).
+    float m03 = 0.0f, m13 = 0.0f, m23 = 0.0f, m33 = 1.0f;
 
     /// The identity matrix.
     constexpr Matrix4x4() = default;
@@ -32,7 +36,7 @@ struct Matrix4x4 {
     float& operator[](int index) { return this->*Element(index); }
     /// Element `index` (0-15) in storage order, i.e. row index % 4, column index / 4; throws when out of range.
     float operator[](int index) const { return this->*Element(index); }
-    /// Pointer to the 16 floats in storage (column-major) order, for uploading to the GPU.
+    /// Pointer to the 16 floats in storage (column-major) order, for uploading to the GPU; valid while this lives.
     const float* data() const { return &m00; }
 
     /// Column `index` (0-3); throws IndexOutOfRangeException otherwise.
@@ -61,11 +65,12 @@ struct Matrix4x4 {
     /// Rotation by `q` (assumed unit length).
     static Matrix4x4 Rotate(Quaternion q);
     /// OpenGL projection: view space looks down -z, clip z from -w (near) to +w (far); fov vertical, degrees.
+    /// Expects fov in (0, 180), aspect (width / height) > 0 and 0 < zNear < zFar; anything else gives a useless matrix.
     static Matrix4x4 Perspective(float fov, float aspect, float zNear, float zFar);
     /// OpenGL orthographic projection of the box [left, right] x [bottom, top] x [-zNear, -zFar] to clip space.
     static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
 
-    /// The inverse; the zero matrix when this matrix is singular.
+    /// The inverse; the zero matrix when this matrix is singular (or so nearly that the inverse overflows).
     Matrix4x4 inverse() const;
     /// The transpose.
     Matrix4x4 transpose() const;
@@ -78,7 +83,7 @@ struct Matrix4x4 {
     /// True when the 3x3 part is a rotation times a scale with no zero axis and the bottom row is (0, 0, 0, 1).
     bool ValidTRS() const;
 
-    /// The point `point` (w = 1) transformed, divided by the resulting w.
+    /// The point `point` (w = 1) transformed and divided by the resulting w (infinite components when w is 0).
     Vector3 MultiplyPoint(Vector3 point) const;
     /// The point `point` transformed by the upper 3x4 part (affine, no divide).
     constexpr Vector3 MultiplyPoint3x4(Vector3 point) const {
@@ -109,6 +114,8 @@ private:
         return Element(row + column * 4);
     }
 };
+
+static_assert(sizeof(Matrix4x4) == 16 * sizeof(float), "Matrix4x4 must be 16 packed floats for data()");
 
 /// The matrix applying rhs first, then lhs.
 Matrix4x4 operator*(const Matrix4x4& lhs, const Matrix4x4& rhs);

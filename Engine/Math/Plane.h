@@ -7,7 +7,9 @@ namespace engine {
 
 /// The points p with Dot(normal, p) + distance == 0; `normal` has unit length (zero for a degenerate plane).
 struct Plane {
+    /// Unit normal; the plane's front side is the side it points to.
     Vector3 normal;
+    /// Signed distance term: the plane lies at -distance along normal from the origin.
     float distance = 0.0f;
 
     /// A degenerate plane (zero normal).

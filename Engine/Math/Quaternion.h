@@ -9,10 +9,8 @@ struct Quaternion {
     /// Dot products above 1 - this compare equal.
     static constexpr float kEqualDotEpsilon = 1e-6f;
 
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    float w = 1.0f;
+    /// Components: (x, y, z) = axis * sin(angle / 2), w = cos(angle / 2); not a rotation unless unit length.
+    float x = 0.0f, y = 0.0f, z = 0.0f, w = 1.0f;
 
     /// The identity rotation (0, 0, 0, 1).
     constexpr Quaternion() = default;

@@ -5,7 +5,9 @@ namespace engine {
 
 /// A half-line from `origin` along `direction` (unit length, or zero when built from a too short one).
 struct Ray {
+    /// Start point, world units.
     Vector3 origin;
+    /// Unit direction when built by the constructor; assigning it directly skips the normalisation.
     Vector3 direction;
 
     /// A ray at the origin with a zero direction.

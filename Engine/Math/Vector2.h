@@ -13,8 +13,8 @@ struct Vector2 {
     /// Lengths at or below this normalise to zero.
     static constexpr float kNormalizeEpsilon = 1e-5f;
 
-    float x = 0.0f;
-    float y = 0.0f;
+    /// Components: x to the right, y up.
+    float x = 0.0f, y = 0.0f;
 
     /// The zero vector.
     constexpr Vector2() = default;

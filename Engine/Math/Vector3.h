@@ -16,9 +16,8 @@ struct Vector3 {
     /// Lengths at or below this normalise to zero.
     static constexpr float kNormalizeEpsilon = 1e-5f;
 
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
+    /// Components: x to the right, y up, z forward.
+    float x = 0.0f, y = 0.0f, z = 0.0f;
 
     /// The zero vector.
     constexpr Vector3() = default;

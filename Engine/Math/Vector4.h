@@ -14,10 +14,8 @@ struct Vector4 {
     /// Lengths at or below this normalise to zero.
     static constexpr float kNormalizeEpsilon = 1e-5f;
 
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    float w = 0.0f;
+    /// Components; w is 1 for points and 0 for directions in homogeneous use.
+    float x = 0.0f, y = 0.0f, z = 0.0f, w = 0.0f;
 
     /// The zero vector.
     constexpr Vector4() = default;
