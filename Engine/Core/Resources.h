@@ -1,0 +1,23 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+/// Resources loaded by name from the assets folder: "AppConfig" is assets/Resources/AppConfig.json.
+/// Names are relative paths without "..": anything else is refused with an error.
+struct Resources {
+    /// The file a resource name maps to, or nullopt for a refused name.
+    static std::optional<std::filesystem::path> PathOf(const std::string& name, const std::string& extension = ".json");
+    /// The text of the resource, or nullopt with an error naming the file when it is missing.
+    static std::optional<std::string> LoadText(const std::string& name, const std::string& extension = ".json");
+    /// The parsed JSON of the resource, or nullopt with an error naming the file (missing or malformed).
+    static std::optional<nlohmann::json> LoadJson(const std::string& name);
+    /// Whether the resource file exists.
+    static bool Exists(const std::string& name, const std::string& extension = ".json");
+};
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
+
+namespace testing_support {
+
+/// A fresh folder under the system's temp folder, removed when the object goes.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const noexcept { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+/// The assets folder of the repository (tests run against the real content).
+std::filesystem::path AssetsPath();
+
+/// Options for a runtime whose data folder is `data` and whose assets are the repository's.
+engine::RuntimeOptions OptionsFor(const std::filesystem::path& data);
+
+/// A test with its own runtime, data folder and log capture; `Frame()` steps one 60 Hz frame.
+class RuntimeTest : public ::testing::Test {
+protected:
+    RuntimeTest();
+    ~RuntimeTest() override;
+
+    /// Steps `count` frames of `seconds` each.
+    void Frames(int count, float seconds = 1.0f / 60.0f) { runtime->StepFrames(count, seconds); }
+    /// Steps one frame.
+    void Frame(float seconds = 1.0f / 60.0f) { runtime->Step(seconds); }
+
+    TempFolder data;
+    engine::LogCapture log;
+    std::unique_ptr<engine::Runtime> runtime;
+};
+
+} // namespace testing_support
