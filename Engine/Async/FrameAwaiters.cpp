@@ -87,16 +87,12 @@ FrameWait Yield(FramePhase phase, CancellationToken token) {
     return FrameWait(phase, [] { return true; }, std::move(token));
 }
 
-FrameWait NextFrame(CancellationToken token) {
-    auto& runtime = Runtime::Current();
-    long start = runtime.time().frameCount;
-    Runtime* r = &runtime;
-    return FrameWait(FramePhase::Update, [r, start] { return r->time().frameCount > start; }, std::move(token));
-}
+FrameWait NextFrame(CancellationToken token) { return DelayFrame(1, std::move(token)); }
 
 FrameWait DelayFrame(int frames, CancellationToken token) {
     auto& runtime = Runtime::Current();
-    long target = runtime.time().frameCount + std::max(0, frames);
+    // Frame n runs with frameCount == n; the next frame to begin is nextFrameNumber().
+    long target = runtime.nextFrameNumber() + std::max(0, frames) - 1;
     Runtime* r = &runtime;
     return FrameWait(FramePhase::Update, [r, target] { return r->time().frameCount >= target; }, std::move(token));
 }

@@ -211,6 +211,15 @@ private:
     std::coroutine_handle<promise_type> _handle;
 };
 
+/// Runs the coroutine lambda `f` and keeps `f` (with its captures) alive in the task's own frame
+/// for as long as the coroutine runs. A lambda coroutine called in place (`[&]() -> Task<> {...}()`)
+/// would read its captures from a destroyed temporary after its first suspension: use Launch.
+template <class F>
+auto Launch(F f) -> decltype(f()) {
+    if constexpr (std::is_void_v<decltype(f().GetResult())>) co_await f();
+    else co_return co_await f();
+}
+
 /// A finished task with `value` (or without one).
 Task<> CompletedTask();
 template <class T>

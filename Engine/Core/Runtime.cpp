@@ -77,9 +77,11 @@ void Runtime::Step(float unscaledDeltaSeconds) {
     _time.time += _time.deltaTime;
     _time.timeSinceLevelLoad += _time.deltaTime;
 
+    _inFrame = true;
     for (int p = 0; p < kFramePhaseCount; ++p) RunPhase(static_cast<FramePhase>(p));
     _phase = FramePhase::SceneLoad;
     ++_time.frameCount;
+    _inFrame = false;
 }
 
 void Runtime::StepFrames(int frames, float unscaledDeltaSeconds) {

@@ -58,6 +58,10 @@ public:
     void StepFrames(int frames, float unscaledDeltaSeconds = 1.0f / 60.0f);
     /// The phase running now (FramePhase::SceneLoad between frames).
     FramePhase currentPhase() const noexcept { return _phase; }
+    /// Whether a frame is running (false between two Step calls).
+    bool inFrame() const noexcept { return _inFrame; }
+    /// The number of the next frame to begin: time().frameCount between frames, one more during one.
+    long nextFrameNumber() const noexcept { return _time.frameCount + (_inFrame ? 1 : 0); }
     /// Whether the caller is on the game thread.
     bool IsGameThread() const noexcept { return std::this_thread::get_id() == _gameThread; }
 
@@ -150,6 +154,7 @@ private:
     Runtime* _previous;
     std::thread::id _gameThread;
     FramePhase _phase = FramePhase::SceneLoad;
+    bool _inFrame = false;
     TimeState _time;
     InputState _input;
     int _targetFrameRate = -1;
