@@ -1,0 +1,151 @@
+#include "Engine/Render/SkinnedMeshRenderer.h"
+
+#include <limits>
+#include <string>
+
+#include "Engine/Core/Exceptions.h"
+#include "Engine/Core/FieldVisitor.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Core/Transform.h"
+
+namespace engine {
+namespace {
+
+Vector3 Column(const Matrix4x4& m, int c) {
+    const Vector4 v = m.GetColumn(c);
+    return {v.x, v.y, v.z};
+}
+
+/// The normal `n` carried by the 3x3 part of `m` (inverse transpose, through the cofactors so that
+/// a flattened axis still gives a direction), normalised.
+Vector3 TransformNormal(const Matrix4x4& m, Vector3 n) {
+    const Vector3 a0 = Column(m, 0), a1 = Column(m, 1), a2 = Column(m, 2);
+    const Vector3 c0 = Vector3::Cross(a1, a2), c1 = Vector3::Cross(a2, a0), c2 = Vector3::Cross(a0, a1);
+    const float sign = Vector3::Dot(a0, c0) < 0.0f ? -1.0f : 1.0f;
+    return Vector3::Normalize((c0 * n.x + c1 * n.y + c2 * n.z) * sign);
+}
+
+Matrix4x4 Scaled(const Matrix4x4& m, float w) {
+    Matrix4x4 r = m;
+    for (int i = 0; i < 16; ++i) r[i] *= w;
+    return r;
+}
+
+void Accumulate(Matrix4x4& sum, const Matrix4x4& m, float w) {
+    for (int i = 0; i < 16; ++i) sum[i] += m[i] * w;
+}
+
+/// Skin matrix of one vertex; false when its weights are all zero. Throws for a weighted slot
+/// whose bone is missing.
+bool SkinMatrix(const BoneWeight& bw, const std::vector<Matrix4x4>& bones, const std::vector<char>& valid,
+                std::size_t vertex, Matrix4x4& out) {
+    const int indices[4] = {bw.boneIndex0, bw.boneIndex1, bw.boneIndex2, bw.boneIndex3};
+    const float weights[4] = {bw.weight0, bw.weight1, bw.weight2, bw.weight3};
+    bool any = false;
+    for (int k = 0; k < 4; ++k) {
+        if (weights[k] == 0.0f) continue;
+        const int b = indices[k];
+        if (b < 0 || b >= static_cast<int>(bones.size()) || !valid[static_cast<std::size_t>(b)])
+            throw InvalidOperationException("Vertex " + std::to_string(vertex) + " is weighted on bone " +
+                                            std::to_string(b) + ", which has no live transform or no bind pose.");
+        if (!any) out = Scaled(bones[static_cast<std::size_t>(b)], weights[k]);
+        else Accumulate(out, bones[static_cast<std::size_t>(b)], weights[k]);
+        any = true;
+    }
+    return any;
+}
+
+} // namespace
+
+void SkinnedMeshRenderer::SetRootBone(Transform* bone) { _rootBone = Handle<Transform>(bone); }
+
+void SkinnedMeshRenderer::BoneMatrices(std::vector<Matrix4x4>& matrices, std::vector<char>& valid) const {
+    const auto& bindposes = _sharedMesh->bindposes();
+    matrices.assign(_bones.size(), Matrix4x4::identity());
+    valid.assign(_bones.size(), 0);
+    for (std::size_t i = 0; i < _bones.size(); ++i) {
+        Transform* bone = _bones[i].get();
+        if (!bone || i >= bindposes.size()) continue;
+        matrices[i] = bone->localToWorldMatrix() * bindposes[i];
+        valid[i] = 1;
+    }
+}
+
+void SkinnedMeshRenderer::BakeMesh(Mesh& into) const {
+    if (!_sharedMesh) {
+        into.Clear();
+        return;
+    }
+    const Mesh& source = *_sharedMesh;
+    const auto& vertices = source.vertices();
+    const auto& normals = source.normals();
+    const auto& weights = source.boneWeights();
+    const Transform& own = transform();
+    const Matrix4x4 unweighted = Matrix4x4::Scale(own.lossyScale());
+
+    std::vector<Vector3> bakedVertices(vertices.size());
+    std::vector<Vector3> bakedNormals(normals.size());
+    if (weights.empty()) {
+        for (std::size_t i = 0; i < vertices.size(); ++i) bakedVertices[i] = unweighted.MultiplyPoint3x4(vertices[i]);
+        for (std::size_t i = 0; i < normals.size(); ++i) bakedNormals[i] = TransformNormal(unweighted, normals[i]);
+    } else {
+        std::vector<Matrix4x4> boneMatrices;
+        std::vector<char> valid;
+        BoneMatrices(boneMatrices, valid);
+        const Matrix4x4 frame = Matrix4x4::TRS(own.position(), own.rotation(), Vector3::one()).inverse();
+        Matrix4x4 skin;
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            const Matrix4x4 m = SkinMatrix(weights[i], boneMatrices, valid, i, skin) ? frame * skin : unweighted;
+            bakedVertices[i] = m.MultiplyPoint3x4(vertices[i]);
+            if (!normals.empty()) bakedNormals[i] = TransformNormal(m, normals[i]);
+        }
+    }
+
+    into.Clear();
+    into.SetVertices(std::move(bakedVertices));
+    into.SetNormals(std::move(bakedNormals));
+    into.SetUVs(source.uv());
+    into.SetSubMeshCount(source.subMeshCount());
+    for (int k = 0; k < source.subMeshCount(); ++k) into.SetIndices(source.GetIndices(k), k);
+}
+
+Bounds SkinnedMeshRenderer::bounds() const {
+    const Transform& own = transform();
+    if (!_sharedMesh) return Bounds(own.position(), Vector3::zero());
+    const Mesh& source = *_sharedMesh;
+    const auto& vertices = source.vertices();
+    const auto& weights = source.boneWeights();
+    if (!weights.empty() && !vertices.empty()) {
+        std::vector<Matrix4x4> boneMatrices;
+        std::vector<char> valid;
+        BoneMatrices(boneMatrices, valid);
+        const Matrix4x4 localToWorld = own.localToWorldMatrix();
+        try {
+            Matrix4x4 skin;
+            Vector3 lo(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::infinity());
+            Vector3 hi = -lo;
+            for (std::size_t i = 0; i < vertices.size(); ++i) {
+                const Matrix4x4& m = SkinMatrix(weights[i], boneMatrices, valid, i, skin) ? skin : localToWorld;
+                const Vector3 p = m.MultiplyPoint3x4(vertices[i]);
+                lo = Vector3::Min(lo, p);
+                hi = Vector3::Max(hi, p);
+            }
+            Bounds box;
+            box.SetMinMax(lo, hi);
+            return box;
+        } catch (const InvalidOperationException&) {
+            // A bone is missing: fall back to the rest pose under the object's transform.
+        }
+    }
+    return TransformBounds(source.bounds(), own.localToWorldMatrix());
+}
+
+void SkinnedMeshRenderer::VisitFields(FieldVisitor& visitor) {
+    Renderer::VisitFields(visitor);
+    Field(visitor, "mesh", _sharedMesh);
+    Field(visitor, "bones", _bones);
+    Field(visitor, "rootBone", _rootBone);
+}
+
+} // namespace engine
