@@ -55,10 +55,11 @@ float SilentAudioBackend::EffectiveGain(Voice voice) const {
     return state && IsAlive(voice) ? state->gain * _masterGain : 0.0f;
 }
 
-int SilentAudioBackend::aliveVoiceCount() const {
-    int count = 0;
-    for (const auto& [voice, state] : _voices) count += IsAlive(voice) ? 1 : 0;
-    return count;
+std::vector<AudioBackend::Voice> SilentAudioBackend::aliveVoices() const {
+    std::vector<Voice> alive;
+    for (const auto& entry : _voices)
+        if (IsAlive(entry.first)) alive.push_back(entry.first);
+    return alive;
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "Engine/Audio/AudioBackend.h"
 
@@ -24,8 +25,8 @@ public:
     /// The gain `voice` would sound at (its own gain times the master gain); 0 for a voice that
     /// is not alive.
     float EffectiveGain(Voice voice) const;
-    /// Number of voices alive (playing or paused).
-    int aliveVoiceCount() const;
+    /// The voices alive (playing or paused), oldest first.
+    std::vector<Voice> aliveVoices() const;
 
 private:
     struct VoiceState {
