@@ -1,6 +1,5 @@
 #pragma once
 #include <coroutine>
-#include <memory>
 #include <vector>
 
 #include "Engine/Async/FrameAwaiters.h"
@@ -29,23 +28,24 @@ struct TransferTo {
     void await_resume() const noexcept {}
 };
 
+// `state` and `task` live in the combinator's frame, which destroys this watcher before them.
 template <class T>
-Task<> WatchForAny(Task<T>& task, std::shared_ptr<AnyState> state, int index) {
+Task<> WatchForAny(Task<T>& task, AnyState& state, int index) {
     co_await task.WhenCompleted();
-    if (state->winner >= 0) co_return;
-    state->winner = index;
-    state->error = task.GetError();
+    if (state.winner >= 0) co_return;
+    state.winner = index;
+    state.error = task.GetError();
     // Suspend here and resume the combinator, so that it may destroy this frame.
-    co_await TransferTo{std::exchange(state->waiting, {})};
+    co_await TransferTo{std::exchange(state.waiting, {})};
 }
 
 struct AnyAwaiter {
-    std::shared_ptr<AnyState> state;
-    bool await_ready() const noexcept { return state->winner >= 0; }
-    void await_suspend(std::coroutine_handle<> h) noexcept { state->waiting = h; }
+    AnyState& state;
+    bool await_ready() const noexcept { return state.winner >= 0; }
+    void await_suspend(std::coroutine_handle<> h) noexcept { state.waiting = h; }
     int await_resume() const {
-        if (state->error) std::rethrow_exception(state->error);
-        return state->winner;
+        if (state.error) std::rethrow_exception(state.error);
+        return state.winner;
     }
 };
 } // namespace detail
@@ -55,22 +55,28 @@ struct AnyAwaiter {
 template <class T>
 Task<int> WhenAny(std::vector<Task<T>> tasks) {
     if (tasks.empty()) throw ArgumentException("tasks", "WhenAny needs at least one task.");
-    auto state = std::make_shared<detail::AnyState>();
+    detail::AnyState state;
     std::vector<Task<>> watchers;
     watchers.reserve(tasks.size());
-    for (std::size_t i = 0; i < tasks.size() && state->winner < 0; ++i)
+    for (std::size_t i = 0; i < tasks.size() && state.winner < 0; ++i)
         watchers.push_back(detail::WatchForAny(tasks[i], state, static_cast<int>(i)));
-    co_return co_await detail::AnyAwaiter{state};
+    // Keep the awaiter out of the co_return expression: its temporaries must be gone before the
+    // final suspension, when the caller may already destroy this frame.
+    int winner = co_await detail::AnyAwaiter{state};
+    co_return winner;
 }
 
 /// WhenAny over two tasks of any result types; the index of the first to complete.
 template <class A, class B>
 Task<int> WhenAny(Task<A> first, Task<B> second) {
-    auto state = std::make_shared<detail::AnyState>();
+    detail::AnyState state;
     auto w0 = detail::WatchForAny(first, state, 0);
     Task<> w1;
-    if (state->winner < 0) w1 = detail::WatchForAny(second, state, 1);
-    co_return co_await detail::AnyAwaiter{state};
+    if (state.winner < 0) w1 = detail::WatchForAny(second, state, 1);
+    // Keep the awaiter out of the co_return expression: its temporaries must be gone before the
+    // final suspension, when the caller may already destroy this frame.
+    int winner = co_await detail::AnyAwaiter{state};
+    co_return winner;
 }
 
 namespace detail {
@@ -82,11 +88,12 @@ inline Task<> DelayTask(int milliseconds, bool ignoreTimeScale) { co_await Delay
 template <class T>
 Task<T> Timeout(Task<T> task, int milliseconds, bool ignoreTimeScale = false) {
     auto delay = detail::DelayTask(milliseconds, ignoreTimeScale);
-    auto state = std::make_shared<detail::AnyState>();
+    detail::AnyState state;
     auto w0 = detail::WatchForAny(task, state, 0);
     Task<> w1;
-    if (state->winner < 0) w1 = detail::WatchForAny(delay, state, 1);
-    if (co_await detail::AnyAwaiter{state} == 1) throw TimeoutException();
+    if (state.winner < 0) w1 = detail::WatchForAny(delay, state, 1);
+    int winner = co_await detail::AnyAwaiter{state};
+    if (winner == 1) throw TimeoutException();
     if constexpr (std::is_void_v<T>) co_return;
     else co_return task.GetResult();
 }

@@ -59,6 +59,15 @@ struct Sink {
 };
 template <class T>
 using SinkPtr = std::shared_ptr<Sink<T>>;
+
+/// A teardown action that stops `sink` if it still exists (holds it weakly).
+template <class T>
+std::function<void()> StopLater(const SinkPtr<T>& sink) {
+    std::weak_ptr<Sink<T>> weak = sink;
+    return [weak] {
+        if (auto s = weak.lock()) s->Stop();
+    };
+}
 } // namespace detail
 
 template <class T>
@@ -91,11 +100,12 @@ public:
     Disposable Subscribe(Observer<T> observer) const {
         auto sink = std::make_shared<detail::Sink<T>>();
         sink->observer = std::move(observer);
-        if (!_producer) return Disposable([sink] { sink->Stop(); });
+        if (!_producer) return Disposable();
         Disposable upstream = (*_producer)(sink);
         if (sink->stopped) upstream.Dispose();
         else sink->upstream = upstream;
-        return Disposable([sink] { sink->Stop(); });
+        // Teardown holds sinks weakly: the source owns the chain, so nothing forms a cycle.
+        return Disposable(detail::StopLater(sink));
     }
     /// Runs the producer with an existing sink (operators use it to chain).
     Disposable SubscribeSink(const detail::SinkPtr<T>& sink) const {
@@ -153,7 +163,7 @@ public:
             up->observer.onCompleted = [down] {
                 down->Error(std::make_exception_ptr(std::logic_error("Sequence contains no elements.")));
             };
-            down->upstream = Disposable([up] { up->Stop(); });
+            down->upstream = Disposable(detail::StopLater(up));
             return source.SubscribeSink(up);
         });
     }
@@ -182,8 +192,9 @@ public:
             if (down->stopped) return trigger;
             auto up = Forward<T>(down, [down](const T& v) { down->Next(v); });
             auto main = source.SubscribeSink(up);
-            return Disposable([trigger, main, up] {
-                up->Stop();
+            auto stopUp = detail::StopLater(up);
+            return Disposable([trigger, main, stopUp] {
+                stopUp();
                 main.Dispose();
                 trigger.Dispose();
             });
@@ -220,16 +231,19 @@ public:
                 inner->observer.onError = [down](std::exception_ptr e) { down->Error(e); };
                 inner->observer.onCompleted = [down] { down->Completed(); };
                 auto d = f(**last).SubscribeSink(inner);
-                *next = Disposable([inner, d] {
-                    inner->Stop();
+                auto stopInner = detail::StopLater(inner);
+                *next = Disposable([stopInner, d] {
+                    stopInner();
                     d.Dispose();
                 });
             };
             auto main = source.SubscribeSink(up);
-            return Disposable([up, main, next] {
-                up->Stop();
+            auto stopUp = detail::StopLater(up);
+            std::weak_ptr<Disposable> weakNext = next;
+            return Disposable([stopUp, main, weakNext] {
+                stopUp();
                 main.Dispose();
-                next->Dispose();
+                if (auto n = weakNext.lock()) n->Dispose();
             });
         });
     }
@@ -256,12 +270,14 @@ public:
                 state->inner = inner;
                 state->innerDone = false;
                 std::weak_ptr<detail::Sink<U>> weakInner = inner;
+                std::weak_ptr<SwitchState> weakState = state;
                 inner->observer.onNext = [down](const U& v) { down->Next(v); };
                 inner->observer.onError = [down](std::exception_ptr e) { down->Error(e); };
-                inner->observer.onCompleted = [state, down, weakInner] {
-                    if (state->inner != weakInner.lock()) return;
-                    state->innerDone = true;
-                    if (state->outerDone) down->Completed();
+                inner->observer.onCompleted = [weakState, down, weakInner] {
+                    auto st = weakState.lock();
+                    if (!st || st->inner != weakInner.lock()) return;
+                    st->innerDone = true;
+                    if (st->outerDone) down->Completed();
                 };
                 state->innerSubscription = stream.SubscribeSink(inner);
             };
@@ -271,11 +287,16 @@ public:
                 if (state->innerDone) down->Completed();
             };
             auto outer = source.SubscribeSink(up);
-            return Disposable([state, up, outer] {
-                up->Stop();
+            std::weak_ptr<SwitchState> weakState = state;
+            auto stopUp = detail::StopLater(up);
+            return Disposable([weakState, stopUp, outer] {
+                stopUp();
                 outer.Dispose();
-                if (state->inner) state->inner->Stop();
-                state->innerSubscription.Dispose();
+                if (auto st = weakState.lock()) {
+                    if (st->inner) st->inner->Stop();
+                    st->innerSubscription.Dispose();
+                    st->inner.reset();
+                }
             });
         });
     }
@@ -299,7 +320,7 @@ private:
         up->observer.onNext = std::move(onNext);
         up->observer.onError = [down](std::exception_ptr e) { down->Error(e); };
         up->observer.onCompleted = [down] { down->Completed(); };
-        down->upstream = Disposable([up] { up->Stop(); });
+        down->upstream = Disposable(detail::StopLater(up));
         return up;
     }
 
@@ -322,8 +343,9 @@ Observable<T> Merge(std::vector<Observable<T>> streams) {
                 if (--*open == 0) down->Completed();
             };
             auto d = stream.SubscribeSink(up);
-            subscriptions->push_back(Disposable([up, d] {
-                up->Stop();
+            auto stopUp = detail::StopLater(up);
+            subscriptions->push_back(Disposable([stopUp, d] {
+                stopUp();
                 d.Dispose();
             }));
         }

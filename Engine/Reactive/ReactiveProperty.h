@@ -63,8 +63,11 @@ public:
             }
             s->sinks.push_back(sink);
             sink->Next(s->value);
-            return Disposable([weak, sink] {
-                if (auto st = weak.lock()) std::erase(st->sinks, sink);
+            std::weak_ptr<detail::Sink<T>> weakSink = sink;
+            return Disposable([weak, weakSink] {
+                auto st = weak.lock();
+                auto sink = weakSink.lock();
+                if (st && sink) std::erase(st->sinks, sink);
             });
         });
     }

@@ -23,6 +23,11 @@ public:
     Subject() : _state(std::make_shared<State>()) {}
     Subject(const Subject&) = delete;
     Subject& operator=(const Subject&) = delete;
+    /// Ends the remaining subscriptions silently.
+    ~Subject() {
+        auto sinks = std::move(_state->sinks);
+        for (auto& sink : sinks) sink->Stop();
+    }
 
     /// Delivers `value` to the current subscribers.
     void OnNext(const T& value) {
@@ -64,8 +69,11 @@ public:
                 return Disposable();
             }
             state->sinks.push_back(sink);
-            return Disposable([weak, sink] {
-                if (auto s = weak.lock()) std::erase(s->sinks, sink);
+            std::weak_ptr<detail::Sink<T>> weakSink = sink;
+            return Disposable([weak, weakSink] {
+                auto s = weak.lock();
+                auto sink = weakSink.lock();
+                if (s && sink) std::erase(s->sinks, sink);
             });
         });
     }
@@ -94,6 +102,11 @@ public:
     AsyncSubject() : _state(std::make_shared<State>()) {}
     AsyncSubject(const AsyncSubject&) = delete;
     AsyncSubject& operator=(const AsyncSubject&) = delete;
+    /// Ends the remaining subscriptions silently.
+    ~AsyncSubject() {
+        auto sinks = std::move(_state->sinks);
+        for (auto& sink : sinks) sink->Stop();
+    }
 
     /// Remembers `value` (the last one before completion wins).
     void OnNext(const T& value) {
@@ -129,8 +142,11 @@ public:
             }
             state->sinks.push_back(sink);
             std::weak_ptr<State> weak = state;
-            return Disposable([weak, sink] {
-                if (auto s = weak.lock()) std::erase(s->sinks, sink);
+            std::weak_ptr<detail::Sink<T>> weakSink = sink;
+            return Disposable([weak, weakSink] {
+                auto s = weak.lock();
+                auto sink = weakSink.lock();
+                if (s && sink) std::erase(s->sinks, sink);
             });
         });
     }
