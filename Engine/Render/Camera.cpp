@@ -6,7 +6,6 @@
 #include "Engine/Core/Exceptions.h"
 #include "Engine/Core/FieldVisitor.h"
 #include "Engine/Core/Runtime.h"
-#include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
 
 namespace engine {

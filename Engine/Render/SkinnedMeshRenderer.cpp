@@ -5,34 +5,26 @@
 
 #include "Engine/Core/Exceptions.h"
 #include "Engine/Core/FieldVisitor.h"
-#include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
 
 namespace engine {
 namespace {
 
-Vector3 Column(const Matrix4x4& m, int c) {
-    const Vector4 v = m.GetColumn(c);
-    return {v.x, v.y, v.z};
-}
-
 /// The normal `n` carried by the 3x3 part of `m` (inverse transpose, through the cofactors so that
 /// a flattened axis still gives a direction), normalised.
 Vector3 TransformNormal(const Matrix4x4& m, Vector3 n) {
-    const Vector3 a0 = Column(m, 0), a1 = Column(m, 1), a2 = Column(m, 2);
+    const Vector3 a0(m.m00, m.m10, m.m20), a1(m.m01, m.m11, m.m21), a2(m.m02, m.m12, m.m22);
     const Vector3 c0 = Vector3::Cross(a1, a2), c1 = Vector3::Cross(a2, a0), c2 = Vector3::Cross(a0, a1);
     const float sign = Vector3::Dot(a0, c0) < 0.0f ? -1.0f : 1.0f;
     return Vector3::Normalize((c0 * n.x + c1 * n.y + c2 * n.z) * sign);
 }
 
-Matrix4x4 Scaled(const Matrix4x4& m, float w) {
-    Matrix4x4 r = m;
-    for (int i = 0; i < 16; ++i) r[i] *= w;
-    return r;
-}
-
+/// sum += w * m over the upper 3x4 part, the only part points and normals use.
 void Accumulate(Matrix4x4& sum, const Matrix4x4& m, float w) {
-    for (int i = 0; i < 16; ++i) sum[i] += m[i] * w;
+    sum.m00 += m.m00 * w, sum.m10 += m.m10 * w, sum.m20 += m.m20 * w;
+    sum.m01 += m.m01 * w, sum.m11 += m.m11 * w, sum.m21 += m.m21 * w;
+    sum.m02 += m.m02 * w, sum.m12 += m.m12 * w, sum.m22 += m.m22 * w;
+    sum.m03 += m.m03 * w, sum.m13 += m.m13 * w, sum.m23 += m.m23 * w;
 }
 
 /// Skin matrix of one vertex; false when its weights are all zero. Throws for a weighted slot
@@ -48,8 +40,8 @@ bool SkinMatrix(const BoneWeight& bw, const std::vector<Matrix4x4>& bones, const
         if (b < 0 || b >= static_cast<int>(bones.size()) || !valid[static_cast<std::size_t>(b)])
             throw InvalidOperationException("Vertex " + std::to_string(vertex) + " is weighted on bone " +
                                             std::to_string(b) + ", which has no live transform or no bind pose.");
-        if (!any) out = Scaled(bones[static_cast<std::size_t>(b)], weights[k]);
-        else Accumulate(out, bones[static_cast<std::size_t>(b)], weights[k]);
+        if (!any) out = Matrix4x4::zero();
+        Accumulate(out, bones[static_cast<std::size_t>(b)], weights[k]);
         any = true;
     }
     return any;
@@ -59,14 +51,15 @@ bool SkinMatrix(const BoneWeight& bw, const std::vector<Matrix4x4>& bones, const
 
 void SkinnedMeshRenderer::SetRootBone(Transform* bone) { _rootBone = Handle<Transform>(bone); }
 
-void SkinnedMeshRenderer::BoneMatrices(std::vector<Matrix4x4>& matrices, std::vector<char>& valid) const {
+void SkinnedMeshRenderer::BoneMatrices(const Matrix4x4& frame, std::vector<Matrix4x4>& matrices,
+                                       std::vector<char>& valid) const {
     const auto& bindposes = _sharedMesh->bindposes();
     matrices.assign(_bones.size(), Matrix4x4::identity());
     valid.assign(_bones.size(), 0);
     for (std::size_t i = 0; i < _bones.size(); ++i) {
         Transform* bone = _bones[i].get();
         if (!bone || i >= bindposes.size()) continue;
-        matrices[i] = bone->localToWorldMatrix() * bindposes[i];
+        matrices[i] = frame * (bone->localToWorldMatrix() * bindposes[i]);
         valid[i] = 1;
     }
 }
@@ -89,13 +82,13 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& into) const {
         for (std::size_t i = 0; i < vertices.size(); ++i) bakedVertices[i] = unweighted.MultiplyPoint3x4(vertices[i]);
         for (std::size_t i = 0; i < normals.size(); ++i) bakedNormals[i] = TransformNormal(unweighted, normals[i]);
     } else {
+        // F * sum(w * B) = sum(w * (F * B)): the frame goes into the bone matrices once.
         std::vector<Matrix4x4> boneMatrices;
         std::vector<char> valid;
-        BoneMatrices(boneMatrices, valid);
-        const Matrix4x4 frame = Matrix4x4::TRS(own.position(), own.rotation(), Vector3::one()).inverse();
+        BoneMatrices(Matrix4x4::TRS(own.position(), own.rotation(), Vector3::one()).inverse(), boneMatrices, valid);
         Matrix4x4 skin;
         for (std::size_t i = 0; i < vertices.size(); ++i) {
-            const Matrix4x4 m = SkinMatrix(weights[i], boneMatrices, valid, i, skin) ? frame * skin : unweighted;
+            const Matrix4x4& m = SkinMatrix(weights[i], boneMatrices, valid, i, skin) ? skin : unweighted;
             bakedVertices[i] = m.MultiplyPoint3x4(vertices[i]);
             if (!normals.empty()) bakedNormals[i] = TransformNormal(m, normals[i]);
         }
@@ -118,7 +111,7 @@ Bounds SkinnedMeshRenderer::bounds() const {
     if (!weights.empty() && !vertices.empty()) {
         std::vector<Matrix4x4> boneMatrices;
         std::vector<char> valid;
-        BoneMatrices(boneMatrices, valid);
+        BoneMatrices(Matrix4x4::identity(), boneMatrices, valid);
         const Matrix4x4 localToWorld = own.localToWorldMatrix();
         try {
             Matrix4x4 skin;

@@ -52,9 +52,9 @@ public:
     void VisitFields(FieldVisitor& visitor) override;
 
 private:
-    /// bones[i].localToWorldMatrix() * bindposes[i] per bone; `valid[i]` false where the bone or
-    /// its bind pose is missing.
-    void BoneMatrices(std::vector<Matrix4x4>& matrices, std::vector<char>& valid) const;
+    /// frame * bones[i].localToWorldMatrix() * bindposes[i] per bone; `valid[i]` false where the
+    /// bone or its bind pose is missing.
+    void BoneMatrices(const Matrix4x4& frame, std::vector<Matrix4x4>& matrices, std::vector<char>& valid) const;
 
     std::shared_ptr<Mesh> _sharedMesh;
     std::vector<Handle<Transform>> _bones;
