@@ -1,0 +1,31 @@
+#include "MeshSlicing/CutterMesh.h"
+
+#include <string>
+#include <utility>
+
+#include "Engine/Core/Exceptions.h"
+
+namespace MeshCutter {
+
+CutterMesh::CutterMesh(std::vector<engine::Vector3> vertices, std::vector<engine::Vector3> normals,
+                       std::vector<engine::Vector2> uvs, std::vector<engine::BoneWeight> boneWeights,
+                       std::vector<std::vector<int>> subMeshIndices)
+    : Vertices(std::move(vertices)), Normals(std::move(normals)), UVs(std::move(uvs)),
+      BoneWeights(std::move(boneWeights)) {
+    _hasBoneWeight = !BoneWeights.empty();
+    SetIndices(std::move(subMeshIndices));
+}
+
+const std::vector<int>& CutterMesh::GetIndices(int index) const {
+    if (index < 0 || index >= _subMeshCount)
+        throw engine::IndexOutOfRangeException("Sub-mesh " + std::to_string(index) + " does not exist; the mesh has " +
+                                               std::to_string(_subMeshCount) + ".");
+    return _subMeshIndices[static_cast<std::size_t>(index)];
+}
+
+void CutterMesh::SetIndices(std::vector<std::vector<int>> indices) {
+    _subMeshIndices = std::move(indices);
+    _subMeshCount = static_cast<int>(_subMeshIndices.size());
+}
+
+} // namespace MeshCutter

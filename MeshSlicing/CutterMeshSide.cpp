@@ -1,0 +1,80 @@
+#include "MeshSlicing/CutterMeshSide.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Engine/Core/Exceptions.h"
+#include "MeshSlicing/CutterMesh.h"
+
+namespace MeshCutter {
+
+using engine::BoneWeight;
+using engine::Vector2;
+using engine::Vector3;
+
+void CutterMeshSide::ClearAll() {
+    Vertices.clear();
+    Normals.clear();
+    UVs.clear();
+    Triangles.clear();
+    SubIndices.clear();
+    BoneWeights.clear();
+}
+
+std::vector<int>& CutterMeshSide::SubMeshList(int submesh) {
+    if (submesh < 0 || static_cast<std::size_t>(submesh) >= SubIndices.size())
+        throw engine::IndexOutOfRangeException("Sub-mesh list " + std::to_string(submesh) + " does not exist; the side has " +
+                                               std::to_string(SubIndices.size()) + ".");
+    return SubIndices[static_cast<std::size_t>(submesh)];
+}
+
+bool CutterMeshSide::StoresBoneWeights() const noexcept { return _targetMesh && _targetMesh->HasBoneWeight(); }
+
+void CutterMeshSide::AddTriangle(int p1, int p2, int p3, int submesh) {
+    if (!_targetMesh) throw engine::InvalidOperationException("The side has no target mesh to copy triangles from.");
+    const CutterMesh& target = *_targetMesh;
+    const bool weights = target.HasBoneWeight();
+    std::size_t limit = std::min({target.Vertices.size(), target.Normals.size(), target.UVs.size()});
+    if (weights) limit = std::min(limit, target.BoneWeights.size());
+    for (int p : {p1, p2, p3})
+        if (p < 0 || static_cast<std::size_t>(p) >= limit)
+            throw engine::IndexOutOfRangeException("Vertex index " + std::to_string(p) +
+                                                   " lies outside the mesh's arrays (usable length " +
+                                                   std::to_string(limit) + ").");
+    std::vector<int>& list = SubMeshList(submesh);
+
+    const int base = static_cast<int>(Vertices.size());
+    list.insert(list.end(), {base, base + 1, base + 2});
+    Triangles.insert(Triangles.end(), {base, base + 1, base + 2});
+    for (int p : {p1, p2, p3}) {
+        const auto i = static_cast<std::size_t>(p);
+        Vertices.push_back(target.Vertices[i]);
+        Normals.push_back(target.Normals[i]);
+        UVs.push_back(target.UVs[i]);
+        if (weights) BoneWeights.push_back(target.BoneWeights[i]);
+    }
+}
+
+void CutterMeshSide::AddTriangle(const std::array<Vector3, 3>& points3, const std::array<Vector3, 3>& normals3,
+                                 const std::array<Vector2, 3>& uvs3, const std::array<BoneWeight, 3>& boneWeights3,
+                                 Vector3 faceNormal, int submesh) {
+    std::vector<int>& list = SubMeshList(submesh);
+    const Vector3 winding = Vector3::Cross(Vector3::Normalize(points3[1] - points3[0]),
+                                           Vector3::Normalize(points3[2] - points3[0]));
+    // A degenerate triangle (dot zero or NaN) keeps its order.
+    const bool reversed = Vector3::Dot(winding, faceNormal) < 0.0f;
+
+    const int base = static_cast<int>(Vertices.size());
+    list.insert(list.end(), {base, base + 1, base + 2});
+    Triangles.insert(Triangles.end(), {base, base + 1, base + 2});
+    const bool weights = StoresBoneWeights();
+    for (int corner = 0; corner < 3; ++corner) {
+        const std::size_t i = reversed ? static_cast<std::size_t>(2 - corner) : static_cast<std::size_t>(corner);
+        Vertices.push_back(points3[i]);
+        Normals.push_back(normals3[i]);
+        UVs.push_back(uvs3[i]);
+        if (weights) BoneWeights.push_back(boneWeights3[i]);
+    }
+}
+
+} // namespace MeshCutter
