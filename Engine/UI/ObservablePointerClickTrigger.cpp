@@ -1,7 +1,6 @@
 #include "Engine/UI/ObservablePointerClickTrigger.h"
 
-#include "Engine/Async/CompletionSource.h"
-#include "Engine/Reactive/Disposable.h"
+#include "Engine/UI/NextEventAsync.h"
 
 namespace engine {
 
@@ -11,12 +10,7 @@ ObservablePointerClickTrigger& ObservablePointerClickTrigger::Of(SceneObject& ob
 }
 
 Task<PointerEventData> ObservablePointerClickTrigger::OnPointerClickAsync(CancellationToken token) const {
-    token.ThrowIfCancellationRequested();
-    CompletionSource<PointerEventData> click;
-    ScopedDisposable subscription(_clicks.Subscribe([click](const PointerEventData& data) mutable { click.TrySetResult(data); },
-                                                    {}, [click]() mutable { click.TrySetCanceled(); }));
-    auto registration = token.Register([click]() mutable { click.TrySetCanceled(); });
-    co_return co_await click;
+    return NextEventAsync(OnPointerClickAsObservable(), std::move(token));
 }
 
 } // namespace engine
