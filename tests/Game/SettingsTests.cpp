@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "Engine/Core/Asset.h"
+#include "Engine/Core/Exceptions.h"
+#include "Game/ApplicationSettingsAsset.h"
+#include "Support/RuntimeFixture.h"
+
+using namespace Vortane;
+using Vortane::Scenes::Game::ForceMode;
+
+namespace {
+
+// A runtime over a scratch assets folder, so that each test authors its own files.
+class SettingsAssetTest : public ::testing::Test {
+protected:
+    SettingsAssetTest() {
+        auto options = testing_support::OptionsFor(data.path());
+        options.assetsPath = assets.path();
+        runtime = std::make_unique<engine::Runtime>(options);
+    }
+    void Author(const std::string& assetPath, const std::string& json) {
+        const auto file = assets.path() / (assetPath + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << json;
+    }
+
+    testing_support::TempFolder data;
+    testing_support::TempFolder assets;
+    std::unique_ptr<engine::Runtime> runtime;
+};
+
+} // namespace
+
+TEST_F(SettingsAssetTest, AbsentFieldsTakeTheCodeDefaults) {
+    Author("Settings/Empty", "{}");
+    Author("Settings/Some", R"({"settings": {"gameSettings": {"comboDuration": 3, "cutterTarget": {"forceMode": "Impulse"}},
+                                             "playerSettings": {"controller": {"moveSpeed": 4.5}}}})");
+    const auto empty = ApplicationSettingsAsset::Load("Settings/Empty")->settings();
+    EXPECT_FLOAT_EQ(empty.game().comboDuration(), 2.5f);
+    EXPECT_EQ(empty.game().startComboCount(), 5);
+    EXPECT_FLOAT_EQ(empty.game().cutterTarget().force(), 10.0f);
+    EXPECT_FLOAT_EQ(empty.game().cutterTarget().radius(), 0.0f);
+    EXPECT_FLOAT_EQ(empty.game().cutterTarget().upwardsModifier(), 0.0f);
+    EXPECT_EQ(empty.game().cutterTarget().forceMode(), ForceMode::Force);
+    EXPECT_EQ(empty.debug().reloadKey(), engine::KeyCode::R);
+    EXPECT_FLOAT_EQ(empty.player().controller().moveSpeed(), 1.0f);
+    EXPECT_EQ(empty.player().attack().keyCode(), engine::KeyCode::Space);
+
+    const auto some = ApplicationSettingsAsset::Load("Settings/Some")->settings();
+    EXPECT_FLOAT_EQ(some.game().comboDuration(), 3.0f);
+    EXPECT_EQ(some.game().startComboCount(), 5);
+    EXPECT_EQ(some.game().cutterTarget().forceMode(), ForceMode::Impulse);
+    EXPECT_FLOAT_EQ(some.game().cutterTarget().force(), 10.0f);
+    EXPECT_FLOAT_EQ(some.player().controller().moveSpeed(), 4.5f);
+}
+
+TEST_F(SettingsAssetTest, TheGamesOwnSettingsAssetLoads) {
+    runtime.reset();
+    runtime = std::make_unique<engine::Runtime>(testing_support::OptionsFor(data.path()));
+    engine::AssetDatabase::ClearCache();
+    auto asset = engine::AssetDatabase::Load<ApplicationSettingsAsset>(ApplicationSettingsAsset::kDefaultPath);
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->assetPath, ApplicationSettingsAsset::kDefaultPath);
+    EXPECT_EQ(asset->settings().debug().reloadKey(), engine::KeyCode::R);
+    EXPECT_GE(asset->settings().game().startComboCount(), 1);
+}
+
+TEST_F(SettingsAssetTest, BadFilesNameTheFileAndTheField) {
+    struct Case {
+        const char* what;
+        const char* json; // null: no file at all
+        const char* field;
+    };
+    const Case cases[] = {
+        {"missing file", nullptr, ""},
+        {"malformed", R"({"settings": {)", ""},
+        {"not an object", "[]", ""},
+        {"record of the wrong type", R"({"settings": {"gameSettings": 3}})", "settings.gameSettings"},
+        {"start combo count below 1", R"({"settings": {"gameSettings": {"startComboCount": 0}}})",
+         "settings.gameSettings.startComboCount"},
+        {"fractional combo count", R"({"settings": {"gameSettings": {"startComboCount": 2.5}}})",
+         "settings.gameSettings.startComboCount"},
+        {"negative combo duration", R"({"settings": {"gameSettings": {"comboDuration": -1}}})",
+         "settings.gameSettings.comboDuration"},
+        {"unknown force mode", R"({"settings": {"gameSettings": {"cutterTarget": {"forceMode": "Push"}}}})",
+         "settings.gameSettings.cutterTarget.forceMode"},
+        {"unknown key", R"({"settings": {"debugSettings": {"reloadKey": "NoSuchKey"}}})", "settings.debugSettings.reloadKey"},
+        {"key as a number", R"({"settings": {"playerSettings": {"attack": {"keyCode": 32}}}})",
+         "settings.playerSettings.attack.keyCode"},
+        {"negative move speed", R"({"settings": {"playerSettings": {"controller": {"moveSpeed": -0.5}}}})",
+         "settings.playerSettings.controller.moveSpeed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = std::string("Settings/Case") + std::to_string(&c - cases);
+        if (c.json) Author(path, c.json);
+        try {
+            ApplicationSettingsAsset::Load(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::DataFileException& e) {
+            EXPECT_EQ(e.File(), (assets.path() / (path + ".json")).string());
+            EXPECT_EQ(e.Field(), c.field);
+        }
+    }
+    EXPECT_THROW(ApplicationSettingsAsset::Load("../Outside"), engine::DataFileException);
+}
