@@ -35,12 +35,18 @@ protected:
     /// The manager's own start work, run by init.
     virtual void OnInitialize() {}
 
-    /// Makes a new T, keeps it alive for the rest of the process and stores it in Instance.
-    static T* CreateInstance() {
+    /// Makes a new T and keeps it alive for the rest of the process.
+    static T* CreateManager() {
         static std::vector<std::unique_ptr<T>> everyManager;
         everyManager.push_back(std::make_unique<T>());
-        T* manager = everyManager.back().get();
-        _instance.store(manager, std::memory_order_release);
+        return everyManager.back().get();
+    }
+    /// Makes `manager` the Instance.
+    static void Publish(T* manager) noexcept { _instance.store(manager, std::memory_order_release); }
+    /// Makes a new T, kept alive for the rest of the process, and stores it in Instance.
+    static T* CreateInstance() {
+        T* manager = CreateManager();
+        Publish(manager);
         return manager;
     }
     /// Runs the virtual init of `manager` (for the roots' static Initialize functions).

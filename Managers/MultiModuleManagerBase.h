@@ -1,6 +1,7 @@
 #pragma once
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/Exceptions.h"
@@ -22,9 +23,9 @@ public:
         static_assert((std::is_base_of_v<MT1, MT2> && ... && std::is_base_of_v<MT1, MoreModules>),
                       "Every module class must implement the manager's module interface");
         std::vector<MT1*> modules{ManagerModuleCache::GetModule<MT2>(), ManagerModuleCache::GetModule<MoreModules>()...};
-        T* manager = ManagerBase<T>::CreateInstance();
-        auto& list = static_cast<MultiModuleManagerBase&>(*manager)._modules;
-        list.insert(list.end(), modules.begin(), modules.end());
+        T* manager = ManagerBase<T>::CreateManager();
+        static_cast<MultiModuleManagerBase&>(*manager)._modules = std::move(modules);
+        ManagerBase<T>::Publish(manager); // other threads reach it through Instance(): publish it whole
         ManagerBase<T>::RunInit(*manager);
         return ManagerBase<T>::Instance();
     }
