@@ -155,10 +155,10 @@ protected:
     /// Asks for an interstitial at `seconds` after the start; true when the module got it.
     bool InterstitialAt(std::int64_t seconds) {
         now = start + seconds * kSecond;
-        bool refused = false;
+        auto refused = std::make_shared<bool>(false); // the module may answer after this returns
         const auto before = module->calls.size();
-        ads->ShowInterstitial(AdCategory::Interstitial, [&](AdCategory, bool ok) { refused = !ok; });
-        return module->calls.size() > before && !refused;
+        ads->ShowInterstitial(AdCategory::Interstitial, [refused](AdCategory, bool ok) { *refused = !ok; });
+        return module->calls.size() > before && !*refused;
     }
 
     std::int64_t start = 1000 * kSecond;
