@@ -15,9 +15,13 @@ public:
     /// The value: a 32-bit or 64-bit integer, a double, or a text that may be absent.
     using ValueVariant = std::variant<std::int32_t, std::int64_t, double, std::optional<std::string>>;
 
+    /// An Int parameter.
     AnalyticsParameter(std::string name, std::int32_t value) : Name(std::move(name)), Value(value), Type(ValueType::Int) {}
+    /// A Long parameter.
     AnalyticsParameter(std::string name, std::int64_t value) : Name(std::move(name)), Value(value), Type(ValueType::Long) {}
+    /// A Double parameter.
     AnalyticsParameter(std::string name, double value) : Name(std::move(name)), Value(value), Type(ValueType::Double) {}
+    /// A String parameter.
     AnalyticsParameter(std::string name, std::string value)
         : Name(std::move(name)), Value(std::optional<std::string>(std::move(value))), Type(ValueType::String) {}
     /// A text parameter; a null `value` is an absent text.
