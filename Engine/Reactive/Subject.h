@@ -8,26 +8,61 @@
 
 namespace engine {
 
+namespace detail {
+/// The subscribers of a subject and how it ended; shared by Subject and AsyncSubject.
+template <class T>
+struct SubjectState {
+    std::vector<SinkPtr<T>> sinks;
+    bool completed = false;
+    std::exception_ptr error;
+    std::optional<T> last; // AsyncSubject's remembered value
+
+    /// Marks the subject ended and hands over the subscribers present now.
+    std::vector<SinkPtr<T>> End(std::exception_ptr e = nullptr) {
+        completed = true;
+        error = e;
+        auto taken = std::move(sinks);
+        sinks.clear();
+        return taken;
+    }
+    /// Ends `sink` the way the subject ended: with its error, or with `onCompleted(sink)`.
+    template <class F>
+    void Replay(const SinkPtr<T>& sink, F onCompleted) {
+        if (error) sink->Error(error);
+        else onCompleted(sink);
+    }
+    /// Adds a subscriber; the returned teardown removes it (both held weakly).
+    static Disposable Add(const std::shared_ptr<SubjectState>& state, const SinkPtr<T>& sink) {
+        state->sinks.push_back(sink);
+        std::weak_ptr<SubjectState> weak = state;
+        std::weak_ptr<Sink<T>> weakSink = sink;
+        return Disposable([weak, weakSink] {
+            auto s = weak.lock();
+            auto k = weakSink.lock();
+            if (s && k) std::erase(s->sinks, k);
+        });
+    }
+    /// Ends the remaining subscriptions silently (the subject is going away).
+    void StopAll() {
+        auto taken = std::move(sinks);
+        for (auto& sink : taken) sink->Stop();
+    }
+};
+} // namespace detail
+
 /// A hot stream fed by hand: every value goes to the subscribers present at that moment, in
 /// subscription order (a subscriber added during a delivery gets the next value, not this one).
 /// After OnCompleted or OnError, new subscribers get that end at once. Game thread.
 template <class T>
 class Subject {
-    struct State {
-        std::vector<detail::SinkPtr<T>> sinks;
-        bool completed = false;
-        std::exception_ptr error;
-    };
+    using State = detail::SubjectState<T>;
 
 public:
     Subject() : _state(std::make_shared<State>()) {}
     Subject(const Subject&) = delete;
     Subject& operator=(const Subject&) = delete;
     /// Ends the remaining subscriptions silently.
-    ~Subject() {
-        auto sinks = std::move(_state->sinks);
-        for (auto& sink : sinks) sink->Stop();
-    }
+    ~Subject() { _state->StopAll(); }
 
     /// Delivers `value` to the current subscribers.
     void OnNext(const T& value) {
@@ -38,19 +73,12 @@ public:
     /// Ends every subscription with `error`.
     void OnError(std::exception_ptr error) {
         if (_state->completed) return;
-        _state->completed = true;
-        _state->error = error;
-        auto sinks = std::move(_state->sinks);
-        _state->sinks.clear();
-        for (auto& sink : sinks) sink->Error(error);
+        for (auto& sink : _state->End(error)) sink->Error(error);
     }
     /// Completes every subscription.
     void OnCompleted() {
         if (_state->completed) return;
-        _state->completed = true;
-        auto sinks = std::move(_state->sinks);
-        _state->sinks.clear();
-        for (auto& sink : sinks) sink->Completed();
+        for (auto& sink : _state->End()) sink->Completed();
     }
     /// Whether anyone is subscribed.
     bool HasObservers() const { return !_state->sinks.empty(); }
@@ -64,17 +92,10 @@ public:
                 return Disposable();
             }
             if (state->completed) {
-                if (state->error) sink->Error(state->error);
-                else sink->Completed();
+                state->Replay(sink, [](const detail::SinkPtr<T>& s) { s->Completed(); });
                 return Disposable();
             }
-            state->sinks.push_back(sink);
-            std::weak_ptr<detail::Sink<T>> weakSink = sink;
-            return Disposable([weak, weakSink] {
-                auto s = weak.lock();
-                auto sink = weakSink.lock();
-                if (s && sink) std::erase(s->sinks, sink);
-            });
+            return State::Add(state, sink);
         });
     }
     /// Subscribes to the subject directly.
@@ -91,43 +112,29 @@ private:
 /// (then completion) to every subscriber, also to those that come later.
 template <class T>
 class AsyncSubject {
-    struct State {
-        std::vector<detail::SinkPtr<T>> sinks;
-        std::optional<T> value;
-        bool completed = false;
-        std::exception_ptr error;
-    };
+    using State = detail::SubjectState<T>;
 
 public:
     AsyncSubject() : _state(std::make_shared<State>()) {}
     AsyncSubject(const AsyncSubject&) = delete;
     AsyncSubject& operator=(const AsyncSubject&) = delete;
     /// Ends the remaining subscriptions silently.
-    ~AsyncSubject() {
-        auto sinks = std::move(_state->sinks);
-        for (auto& sink : sinks) sink->Stop();
-    }
+    ~AsyncSubject() { _state->StopAll(); }
 
     /// Remembers `value` (the last one before completion wins).
     void OnNext(const T& value) {
-        if (!_state->completed) _state->value = value;
+        if (!_state->completed) _state->last = value;
     }
     /// Publishes the remembered value and completion to every subscriber.
     void OnCompleted() {
         if (_state->completed) return;
-        _state->completed = true;
-        auto sinks = std::move(_state->sinks);
-        _state->sinks.clear();
-        for (auto& sink : sinks) Publish(sink);
+        auto state = _state;
+        for (auto& sink : state->End()) Publish(*state, sink);
     }
     /// Ends every subscription with `error`.
     void OnError(std::exception_ptr error) {
         if (_state->completed) return;
-        _state->completed = true;
-        _state->error = error;
-        auto sinks = std::move(_state->sinks);
-        _state->sinks.clear();
-        for (auto& sink : sinks) sink->Error(error);
+        for (auto& sink : _state->End(error)) sink->Error(error);
     }
     /// Whether OnCompleted or OnError has run.
     bool IsCompleted() const { return _state->completed; }
@@ -136,25 +143,16 @@ public:
         auto state = _state;
         return Observable<T>([state](detail::SinkPtr<T> sink) {
             if (state->completed) {
-                if (state->error) sink->Error(state->error);
-                else Publish(sink, state);
+                state->Replay(sink, [&](const detail::SinkPtr<T>& s) { Publish(*state, s); });
                 return Disposable();
             }
-            state->sinks.push_back(sink);
-            std::weak_ptr<State> weak = state;
-            std::weak_ptr<detail::Sink<T>> weakSink = sink;
-            return Disposable([weak, weakSink] {
-                auto s = weak.lock();
-                auto sink = weakSink.lock();
-                if (s && sink) std::erase(s->sinks, sink);
-            });
+            return State::Add(state, sink);
         });
     }
 
 private:
-    void Publish(const detail::SinkPtr<T>& sink) { Publish(sink, _state); }
-    static void Publish(const detail::SinkPtr<T>& sink, const std::shared_ptr<State>& state) {
-        if (state->value) sink->Next(*state->value);
+    static void Publish(State& state, const detail::SinkPtr<T>& sink) {
+        if (state.last) sink->Next(*state.last);
         sink->Completed();
     }
     std::shared_ptr<State> _state;
