@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "App/DesktopWindow.h"
+#include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
@@ -82,6 +83,8 @@ int Run(const Options& options) {
     if (!options.dataPath.empty()) runtimeOptions.persistentDataPath = options.dataPath;
     if (!options.assetsPath.empty()) runtimeOptions.assetsPath = options.assetsPath;
     engine::Runtime runtime(runtimeOptions);
+    // Headless runs stay silent; the window opens the audio device (or falls back to silence).
+    if (!options.headless) engine::AudioSystem::Open();
     RegisterGame(runtime);
 
     std::unique_ptr<DesktopWindow> window;
@@ -120,6 +123,7 @@ int Run(const Options& options) {
         }
     }
     runtime.Quit();
+    engine::AudioSystem::Close();
     return 0;
 }
 
