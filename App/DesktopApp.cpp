@@ -71,7 +71,7 @@ void RegisterGame(engine::Runtime& runtime) {
 
 std::string StartScene() {
 #ifdef VORTANE_HAS_GAME
-    return Vortane::kStartupSceneName;
+    return Vortane::InitializeSceneName;
 #else
     return kFallbackScene;
 #endif
