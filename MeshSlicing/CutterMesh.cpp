@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Engine/Core/Exceptions.h"
+#include "Engine/Render/Mesh.h"
 
 namespace MeshCutter {
 
@@ -14,6 +15,18 @@ CutterMesh::CutterMesh(std::vector<engine::Vector3> vertices, std::vector<engine
       BoneWeights(std::move(boneWeights)) {
     _hasBoneWeight = !BoneWeights.empty();
     SetIndices(std::move(subMeshIndices));
+}
+
+CutterMesh::CutterMesh(std::shared_ptr<engine::Mesh> mesh) : Mesh(std::move(mesh)) {
+    if (!Mesh) throw engine::ArgumentNullException("mesh");
+    Vertices = Mesh->vertices();
+    Normals = Mesh->normals();
+    UVs = Mesh->uv();
+    BoneWeights = Mesh->boneWeights();
+    _hasBoneWeight = !BoneWeights.empty();
+    std::vector<std::vector<int>> indices(static_cast<std::size_t>(Mesh->subMeshCount()));
+    for (int k = 0; k < Mesh->subMeshCount(); ++k) indices[static_cast<std::size_t>(k)] = Mesh->GetIndices(k);
+    SetIndices(std::move(indices));
 }
 
 const std::vector<int>& CutterMesh::GetIndices(int index) const {

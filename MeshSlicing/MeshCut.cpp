@@ -10,6 +10,7 @@
 #include "Engine/Math/Ray.h"
 #include "Engine/Math/Vector2.h"
 #include "MeshSlicing/CapSegmentIndex.h"
+#include "MeshSlicing/CutterObject.h"
 
 namespace MeshCutter {
 
@@ -86,6 +87,10 @@ MeshCut::MeshCutData::MeshCutData(const CutterMesh& victimMesh, const CutterPlan
     : VictimMesh(victimMesh), Blade(blade) {
     LeftSide.SetTargetMesh(victimMesh);
     RightSide.SetTargetMesh(victimMesh);
+}
+
+std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterObject& victim, const CutterPlane& blade) {
+    return Cut(victim.CutterMesh, blade);
 }
 
 std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMesh, const CutterPlane& blade) {

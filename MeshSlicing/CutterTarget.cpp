@@ -1,0 +1,39 @@
+#include "MeshSlicing/CutterTarget.h"
+
+#include "Engine/Core/FieldVisitor.h"
+#include "Engine/Render/SkinnedMeshRenderer.h"
+
+namespace MeshCutter {
+
+void CutterTarget::SetMesh(engine::Transform* value) {
+    if (value) _mesh = engine::Handle<engine::Transform>(value);
+}
+
+bool CutterTarget::NeedsConvertLocal() const {
+    engine::SceneObject* meshObject = MeshObject();
+    return meshObject && meshObject->GetComponent<engine::SkinnedMeshRenderer>() != nullptr;
+}
+
+engine::SceneObject* CutterTarget::MeshObject() const {
+    engine::Transform* mesh = _mesh.get();
+    return mesh ? &mesh->sceneObject() : nullptr;
+}
+
+std::string CutterTarget::Name() const {
+    engine::SceneObject* meshObject = MeshObject();
+    return meshObject ? meshObject->name() : std::string();
+}
+
+void CutterTarget::Cutted(const std::vector<engine::Handle<engine::SceneObject>>& cuttedObjects) {
+    // A copy, so that a handler may add or remove handlers.
+    const auto handlers = OnCutted;
+    for (const auto& handler : handlers)
+        if (handler) handler(*this, cuttedObjects);
+}
+
+void CutterTarget::VisitFields(engine::FieldVisitor& visitor) {
+    engine::Field(visitor, "_cutMaterial", _cutMaterial);
+    engine::Field(visitor, "_mesh", _mesh);
+}
+
+} // namespace MeshCutter
