@@ -1,0 +1,48 @@
+#include "Game/Bootstrap.h"
+
+#include "Engine/Core/Runtime.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Inject/ProjectContext.h"
+#include "Engine/Inject/SceneContext.h"
+#include "Game/LevelMastersAsset.h"
+#include "Game/ProjectInstaller.h"
+#include "Game/Scenes/Game/GameSceneLoader.h"
+#include "Game/Scenes/Initialize/InitializeSceneLoop.h"
+#include "Game/Scenes/SceneLoadersInstaller.h"
+#include "Managers/GDPRConsentManager.h"
+
+namespace Vortane {
+
+namespace {
+void BuildProjectContext() {
+    // A bad catalogue stops the start here, with the error naming its file and field.
+    auto levelMasters = LevelMastersAsset::Load();
+    engine::ProjectContext::Create([&levelMasters](engine::ProjectContext& context) {
+        auto& object = context.sceneObject();
+        auto* project = object.AddComponent<ProjectInstaller>();
+        project->SetLevelMasters(levelMasters);
+        context.AddInstaller(project);
+        context.AddInstaller(object.AddComponent<Scenes::SceneLoadersInstaller>());
+    });
+}
+
+void BuildInitializeScene(engine::Scene&) {
+    engine::SceneObject::Create("SceneContext")->AddComponent<engine::SceneContext>();
+    engine::SceneObject::Create("InitializeSceneLoop")->AddComponent<Scenes::Initialize::InitializeSceneLoop>();
+}
+
+void BuildGameScene(engine::Scene&) {
+    // The level's own content comes with the game scene's installers.
+    engine::SceneObject::Create("SceneContext")->AddComponent<engine::SceneContext>();
+}
+} // namespace
+
+void Bootstrap(engine::Runtime& runtime) {
+    runtime.RegisterScene(InitializeSceneName, BuildInitializeScene);
+    runtime.RegisterScene(Scenes::Game::GameSceneLoader::SceneName, BuildGameScene);
+    Torvask::GDPRConsentManager::RegisterInitializeHook(runtime);
+    runtime.AddBeforeFirstSceneLoad(BuildProjectContext);
+}
+
+} // namespace Vortane

@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "Engine/Inject/Installer.h"
+#include "Game/LevelMastersAsset.h"
+#include "Managers/AdManager.h"
+
+namespace Vortane {
+
+/// The project-wide installer: starts the service managers and binds, for the whole run, what the
+/// scenes share. It holds what the start-up needs so far: the ads manager, the level catalogue and
+/// the saved progress (loaded here).
+class ProjectInstaller final : public engine::Installer {
+    ENGINE_COMPONENT(ProjectInstaller)
+public:
+    /// Starts the ads manager, then binds `Torvask::AdManager` to it, `LevelMastersVO` to the
+    /// catalogue of the level-masters asset and `LevelProgressSaveData` to its one instance. Throws
+    /// InvalidOperationException when no level-masters asset has been given.
+    void InstallBindings() override;
+
+    /// The authored level catalogue; given when the project context is built, before it runs.
+    void SetLevelMasters(std::shared_ptr<LevelMastersAsset> levelMasters) { _levelMasters = std::move(levelMasters); }
+
+    /// Starts the ads manager with its module and returns it.
+    using AdsManagerStarter = std::function<Torvask::AdManager*()>;
+    /// Test-only: replaces how the ads manager is started (null: with the game's own module again).
+    static void SetAdsManagerStarterForTests(AdsManagerStarter starter);
+
+private:
+    std::shared_ptr<LevelMastersAsset> _levelMasters;
+};
+
+} // namespace Vortane

@@ -1,0 +1,68 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "Engine/Math/Color.h"
+#include "Game/LevelProgressSaveData.h"
+#include "Game/ProjectInstaller.h"
+#include "Managers/AdManager.h"
+#include "Managers/BannerAdPosition.h"
+#include "Managers/DummyAdModule.h"
+#include "Managers/GDPRConsentManager.h"
+#include "Managers/GeneratedScripts/AdCategory.h"
+#include "Managers/ManagerModuleCache.h"
+#include "Managers/ManagersBehaviour.h"
+#include "Support/RuntimeFixture.h"
+
+namespace game_testing {
+
+/// The inert ad module, noting the calls that the start-up makes of it.
+class RecordingAdModule : public Torvask::DummyAdModule {
+public:
+    std::vector<std::string> calls;
+
+    void ShowBannerAd(Torvask::AdCategory category) override {
+        calls.push_back("ShowBannerAd " + std::string(Torvask::AdCategoryName(category)));
+    }
+    void ShowBannerBack(Torvask::AdCategory category, engine::Color color) override {
+        calls.push_back("ShowBannerBack " + std::string(Torvask::AdCategoryName(category)) +
+                        (color == engine::Color::white() ? " white" : " other"));
+    }
+    void SetBannerAdPosition(Torvask::AdCategory category, Torvask::BannerAdPosition position) override {
+        calls.push_back("SetBannerAdPosition " + std::string(Torvask::AdCategoryName(category)) +
+                        (position == Torvask::BannerAdPosition::Bottom ? " Bottom" : " other"));
+    }
+    void OnInitialize() override { calls.push_back("OnInitialize"); }
+    void SetPrivacyStatus(bool status) override { calls.push_back(std::string("SetPrivacyStatus ") + (status ? "true" : "false")); }
+};
+
+/// A test on a fresh runtime whose service kit and saved progress start from nothing, with the
+/// ads manager started over a RecordingAdModule.
+class StartupTest : public testing_support::RuntimeTest {
+protected:
+    StartupTest() {
+        ResetProcessState();
+        Vortane::ProjectInstaller::SetAdsManagerStarterForTests(
+            [] { return Torvask::AdManager::Initialize<RecordingAdModule>(); });
+    }
+    ~StartupTest() override {
+        Vortane::ProjectInstaller::SetAdsManagerStarterForTests({});
+        ResetProcessState();
+    }
+
+    /// The calls the started ads manager's module has received.
+    static const std::vector<std::string>& AdCalls() {
+        return Torvask::AdManager::Instance()->GetModule<RecordingAdModule>()->calls;
+    }
+
+private:
+    static void ResetProcessState() {
+        Torvask::GDPRConsentManager::ResetForTests();
+        Torvask::ManagersBehaviour::ResetForTests();
+        Torvask::ManagerModuleCache::ResetForTests();
+        Torvask::AdManager::ResetForTests();
+        Vortane::LevelProgressSaveData::ForgetInstance();
+    }
+};
+
+} // namespace game_testing

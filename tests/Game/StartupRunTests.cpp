@@ -1,0 +1,100 @@
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Engine/Core/Application.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Inject/DiContainer.h"
+#include "Engine/Inject/ProjectContext.h"
+#include "Engine/Inject/SceneContext.h"
+#include "Game/Bootstrap.h"
+#include "Game/LevelMastersVO.h"
+#include "Game/LevelVO.h"
+#include "StartupFixture.h"
+
+using namespace Vortane;
+
+namespace {
+using StartupRun = game_testing::StartupTest;
+
+std::shared_ptr<engine::DiContainer> SceneContainer(engine::Scene& scene) {
+    auto contexts = scene.FindObjectsOfType<engine::SceneContext>(true);
+    return contexts.empty() ? nullptr : contexts.front()->container();
+}
+} // namespace
+
+// The program from start-up, headless: hooks, project installer, the start-up loop and the first
+// level's game scene.
+TEST_F(StartupRun, StartsTheSavedLevelOneFrameAfterTheStartUpScene) {
+    LevelProgressSaveData::Instance()->Update(3);
+    ASSERT_TRUE(LevelProgressSaveData::Instance()->Save());
+    LevelProgressSaveData::ForgetInstance(); // as in a new run over the same data folder
+
+    Bootstrap(*runtime);
+    runtime->LoadSceneNow(InitializeSceneName);
+
+    // The consent gate decided first (no consent module is linked in yet: refused), so the ads
+    // manager started inside the project installer.
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Torvask.GDPRConsentMAXAdsModule"));
+    EXPECT_EQ(AdCalls(), (std::vector<std::string>{"OnInitialize", "SetPrivacyStatus false"}));
+    auto project = engine::ProjectContext::Find();
+    ASSERT_NE(project, nullptr);
+    auto masters = project->container()->Resolve<const LevelMastersVO>();
+    EXPECT_EQ(project->container()->Resolve<LevelProgressSaveData>(), LevelProgressSaveData::Instance());
+    EXPECT_EQ(project->container()->Resolve<LevelProgressSaveData>()->index(), 3) << "the progress loads in the installer";
+
+    EXPECT_EQ(runtime->activeScene().name(), InitializeSceneName);
+    EXPECT_EQ(engine::Application::targetFrameRate(), 60);
+    EXPECT_EQ(engine::QualitySettings::vSyncCount(), 0);
+
+    Frame();
+    EXPECT_EQ(AdCalls(), (std::vector<std::string>{"OnInitialize", "SetPrivacyStatus false", "ShowBannerBack Banner white",
+                                                   "SetBannerAdPosition Banner Bottom", "ShowBannerAd Banner"}));
+    ASSERT_EQ(runtime->activeScene().name(), "Game");
+    auto container = SceneContainer(runtime->activeScene());
+    ASSERT_NE(container, nullptr);
+    auto level = container->Resolve<const LevelVO>();
+    EXPECT_EQ(level->index, 3);
+    EXPECT_EQ(level->number(), 4);
+    EXPECT_EQ(level->master, masters->Pick(3));
+    EXPECT_EQ(container->parent(), project->container());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << "nothing failed but the missing consent module";
+
+    Frames(3);
+    EXPECT_EQ(AdCalls().size(), 5u) << "the start-up loop ran once";
+    EXPECT_EQ(runtime->activeScene().name(), "Game");
+}
+
+TEST_F(StartupRun, AFirstRunPlaysTheFirstCatalogueEntry) {
+    Bootstrap(*runtime);
+    runtime->LoadSceneNow(InitializeSceneName);
+    Frame();
+    auto level = SceneContainer(runtime->activeScene())->Resolve<const LevelVO>();
+    auto masters = engine::ProjectContext::Find()->container()->Resolve<const LevelMastersVO>();
+    EXPECT_EQ(level->index, 0);
+    EXPECT_EQ(level->number(), 1);
+    EXPECT_EQ(level->master, (*masters)[0]);
+}
+
+TEST_F(StartupRun, AnEmptyCatalogueStopsTheStartWithAnErrorNamingTheFileAndField) {
+    testing_support::TempFolder assets;
+    std::filesystem::copy(testing_support::AssetsPath() / "Resources", assets.path() / "Resources",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(assets.path() / "Levels");
+    std::ofstream(assets.path() / "Levels" / "LevelMasters.json") << R"({"shuffleSeed": 1, "levels": []})";
+    auto options = testing_support::OptionsFor(data.path());
+    options.assetsPath = assets.path();
+    runtime.reset();
+    runtime = std::make_unique<engine::Runtime>(options);
+
+    Bootstrap(*runtime);
+    runtime->LoadSceneNow(InitializeSceneName);
+    Frames(2);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "LevelMasters.json: field 'levels'")) << "named at start-up";
+    EXPECT_EQ(runtime->activeScene().name(), InitializeSceneName) << "no level is loaded";
+    EXPECT_EQ(Torvask::AdManager::Instance(), nullptr) << "the project installer never ran";
+}
