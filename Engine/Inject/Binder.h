@@ -79,6 +79,7 @@ BoundObject BoundFromResult(R&& result) {
 template <class T>
 class Binder {
 public:
+    /// Finishes `binding`, which `container` holds (DiContainer::Bind makes binders).
     Binder(DiContainer& container, detail::Binding& binding) : _container(&container), _binding(&binding) {}
 
     /// Binds T to `instance`, shared with the caller and not injected. Null throws

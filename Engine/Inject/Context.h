@@ -29,6 +29,7 @@ public:
     /// Whether the context has run (or started to and failed).
     bool hasRun() const noexcept { return _hasRun; }
 
+    /// Lists "installers" (cloning a template remaps them to the clone's installers).
     void VisitFields(FieldVisitor& visitor) override;
 
 protected:

@@ -65,6 +65,7 @@ class DiContainer : public std::enable_shared_from_this<DiContainer> {
 public:
     /// A container that sees `parent`'s bindings after its own (null: a root container).
     explicit DiContainer(std::shared_ptr<DiContainer> parent = nullptr);
+    /// Disposes the container (see Dispose).
     ~DiContainer();
     DiContainer(const DiContainer&) = delete;
     DiContainer& operator=(const DiContainer&) = delete;

@@ -8,6 +8,7 @@ namespace engine {
 /// A field whose contract is not bound fails the injection with InvalidOperationException.
 class Injector {
 public:
+    /// Fills fields from `container`.
     explicit Injector(DiContainer& container) : _container(container) {}
 
     /// Fills `field` with the object bound to its type.

@@ -10,6 +10,7 @@ namespace engine {
 /// or once it failed or was replaced by another load. Game thread.
 class SceneLoadOperation {
 public:
+    /// A load of `sceneName`, not yet done.
     explicit SceneLoadOperation(std::string sceneName) : _sceneName(std::move(sceneName)) {}
 
     /// The scene asked for.

@@ -18,6 +18,7 @@ public:
     /// Extra bindings, made in the new scene context's container before its installers run.
     using ExtraBindings = std::function<void(DiContainer&)>;
 
+    /// A loader of `runtime`'s scenes; the runtime outlives it.
     explicit SceneLoader(Runtime& runtime) : _runtime(runtime) {}
 
     /// Asks for `sceneName` to replace every loaded scene (single mode) in this frame's scene-load

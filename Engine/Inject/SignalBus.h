@@ -38,6 +38,7 @@ class SignalBus {
 public:
     /// A bus whose undeclared types go to `parent` (null: none).
     explicit SignalBus(std::shared_ptr<SignalBus> parent = nullptr);
+    /// Disposes the bus (see Dispose).
     ~SignalBus();
     SignalBus(const SignalBus&) = delete;
     SignalBus& operator=(const SignalBus&) = delete;

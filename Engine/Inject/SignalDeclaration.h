@@ -20,6 +20,7 @@ struct SignalReceiver {
 /// The declaration of one signal type on one signal bus, with its receivers in subscription order.
 class SignalDeclaration {
 public:
+    /// The declaration of `type`, named `signalName` in messages (SignalBus::DeclareSignal makes these).
     SignalDeclaration(std::type_index type, std::string signalName) : _type(type), _signalName(std::move(signalName)) {}
     SignalDeclaration(const SignalDeclaration&) = delete;
     SignalDeclaration& operator=(const SignalDeclaration&) = delete;

@@ -14,6 +14,7 @@ namespace engine {
 template <class T>
 class SignalHandlerBinder {
 public:
+    /// A handler of T for `container` (DiContainer::BindSignal makes these).
     explicit SignalHandlerBinder(DiContainer& container) : _container(&container) {}
 
     /// Calls `handler` with every T fired on the container's bus.

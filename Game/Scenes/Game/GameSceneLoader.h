@@ -20,6 +20,7 @@ public:
     /// The game scene's name.
     static constexpr const char* SceneName = "Game";
 
+    /// Injects the scene loader of the project context.
     void InjectFields(engine::Injector& inject) override;
 
     /// Loads "Game" afresh in single mode, with `level` bound as the new scene container's LevelVO

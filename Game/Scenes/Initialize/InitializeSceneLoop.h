@@ -17,6 +17,7 @@ namespace Vortane::Scenes::Initialize {
 class InitializeSceneLoop final : public engine::Behaviour, public engine::Injectable {
     ENGINE_COMPONENT(InitializeSceneLoop)
 public:
+    /// Injects the ads manager, the game scene loader, the level catalogue and the saved progress.
     void InjectFields(engine::Injector& inject) override;
     /// Starts LoopTask with the token that fires when this component is destroyed, without waiting.
     void Construct() override;

@@ -321,13 +321,20 @@ TEST_F(DiContainerInjection, InstantiatedTemplatesAreInjectedWhole) {
     templ->SetActive(false);
     templ->AddComponent<Base>();
     SceneObject::Create("Child", &templ->transform())->AddComponent<Base>();
+    auto* body = SceneObject::Create("Body", &templ->transform());
+    body->AddComponent<ObjectContext>()->AddInstaller(body->AddComponent<LocalSettingsInstaller>());
+    body->AddComponent<Base>();
     auto* parent = SceneObject::Create("Container");
 
     auto* clone = container->Instantiate(*templ, &parent->transform());
     EXPECT_EQ(clone->parent(), parent);
     EXPECT_EQ(clone->GetComponent<Base>()->baseSettings, container->Resolve<Settings>());
     EXPECT_TRUE(clone->children()[0]->GetComponent<Base>()->injected());
+    EXPECT_EQ(clone->children()[1]->GetComponent<Base>()->baseSettings->speed, 42)
+        << "the clone's object context runs the clone's own installer";
     EXPECT_FALSE(templ->GetComponent<Base>()->injected()) << "the template itself stays as it is";
+    EXPECT_FALSE(body->GetComponent<ObjectContext>()->hasRun());
+    EXPECT_FALSE(body->GetComponent<LocalSettingsInstaller>()->injected()) << "the clone's list points at its own installer";
 }
 
 TEST_F(DiContainerInjection, ComponentInNewInstanceIsMadeUnderItsParentWhenTheContainerResolves) {
