@@ -189,6 +189,7 @@ void AddAdClasses(SimulatedAndroidRuntime& host) {
     host.AddClass(std::move(rewardedListener));
 
     auto construct = [](SimulatedCall& c) -> JavaValue {
+        if (c.String(0).value_or("").empty()) throw JavaException("java.lang.IllegalArgumentException", "No ad unit ID specified");
         if (IsNull(c.args[1])) throw JavaException("java.lang.IllegalArgumentException", "No activity specified");
         c.host.SetState(*c.self, "adUnitId", c.args[0]);
         return kVoid;
@@ -275,6 +276,8 @@ void AddAdClasses(SimulatedAndroidRuntime& host) {
     rewardedAd
         ->Static("getInstance", "(Ljava/lang/String;Landroid/app/Activity;)Lcom/applovin/mediation/ads/MaxRewardedAd;",
                  [](SimulatedCall& c) -> JavaValue {
+                     if (c.String(0).value_or("").empty())
+                         throw JavaException("java.lang.IllegalArgumentException", "No ad unit ID specified");
                      if (IsNull(c.args[1])) throw JavaException("java.lang.IllegalArgumentException", "No activity specified");
                      auto made = c.host.Singleton("com.applovin.mediation.ads.MaxRewardedAd", c.String(0).value_or(""));
                      c.host.SetState(*made, "adUnitId", c.args[0]);
