@@ -4,7 +4,7 @@
 
 #include "Engine/Core/AtomicFile.h"
 #include "Engine/Core/Exceptions.h"
-#include "Engine/Core/Runtime.h"
+#include "Engine/Core/Resources.h"
 
 namespace Vortane {
 namespace {
@@ -12,22 +12,12 @@ const nlohmann::json& EmptyObject() {
     static const nlohmann::json empty = nlohmann::json::object();
     return empty;
 }
-
-std::filesystem::path AssetsRoot() {
-    if (auto* runtime = engine::Runtime::TryCurrent()) return runtime->options().assetsPath;
-    if (const char* env = std::getenv("VORTANE_ASSETS")) return env;
-    return std::filesystem::current_path() / "assets";
-}
 } // namespace
 
 std::filesystem::path AuthoredJson::FileOf(const std::string& assetPath) {
-    std::filesystem::path relative(assetPath);
-    bool refused = assetPath.empty() || relative.is_absolute();
-    for (const auto& part : relative)
-        if (part == "..") refused = true;
-    if (refused)
+    if (!engine::Resources::IsInsideAssets(assetPath))
         throw engine::DataFileException(assetPath, "", "asset paths are relative and stay inside the assets folder");
-    return AssetsRoot() / (assetPath + ".json");
+    return engine::Resources::AssetsRoot() / (assetPath + ".json");
 }
 
 nlohmann::json AuthoredJson::Parse(const std::filesystem::path& file) {

@@ -11,16 +11,10 @@
 
 #include "Engine/Core/Exceptions.h"
 #include "Engine/Core/Log.h"
-#include "Engine/Core/Runtime.h"
+#include "Engine/Core/Resources.h"
 
 namespace engine {
 namespace {
-
-std::filesystem::path AssetsRoot() {
-    if (auto* runtime = Runtime::TryCurrent()) return runtime->options().assetsPath;
-    if (const char* env = std::getenv("VORTANE_ASSETS")) return env;
-    return std::filesystem::current_path() / "assets";
-}
 
 bool StartsWith(const std::vector<std::uint8_t>& bytes, std::size_t offset, const char* tag) {
     const std::size_t n = std::strlen(tag);
@@ -30,7 +24,7 @@ bool StartsWith(const std::vector<std::uint8_t>& bytes, std::size_t offset, cons
 // Every audio clip loads through the asset database by path.
 const bool g_loaderRegistered = [] {
     AssetDatabase::RegisterLoader<AudioClip>([](const std::string& path) -> std::shared_ptr<Asset> {
-        auto file = AudioClip::ResolveAssetPath(AssetsRoot(), path);
+        auto file = AudioClip::ResolveAssetPath(Resources::AssetsRoot(), path);
         if (file.empty()) {
             Debug::LogError("Audio clip path '" + path + "' is refused: paths are relative and stay inside the assets folder.");
             return nullptr;
@@ -93,10 +87,8 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& path
 }
 
 std::filesystem::path AudioClip::ResolveAssetPath(const std::filesystem::path& assetsRoot, const std::string& path) {
+    if (!Resources::IsInsideAssets(path)) return {};
     std::filesystem::path relative(path);
-    if (path.empty() || relative.is_absolute() || relative.has_root_name()) return {};
-    for (const auto& part : relative)
-        if (part == "..") return {};
     if (relative.has_extension()) return assetsRoot / relative;
     for (const char* extension : {".wav", ".ogg"}) {
         auto candidate = assetsRoot / (path + extension);

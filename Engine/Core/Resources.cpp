@@ -5,20 +5,22 @@
 #include "Engine/Core/Runtime.h"
 
 namespace engine {
-namespace {
-std::filesystem::path AssetsRoot() {
+std::filesystem::path Resources::AssetsRoot() {
     if (auto* runtime = Runtime::TryCurrent()) return runtime->options().assetsPath;
     if (const char* env = std::getenv("VORTANE_ASSETS")) return env;
     return std::filesystem::current_path() / "assets";
 }
-} // namespace
+
+bool Resources::IsInsideAssets(const std::string& relativePath) {
+    std::filesystem::path relative(relativePath);
+    if (relativePath.empty() || relative.is_absolute() || relative.has_root_name()) return false;
+    for (auto& part : relative)
+        if (part == "..") return false;
+    return true;
+}
 
 std::optional<std::filesystem::path> Resources::PathOf(const std::string& name, const std::string& extension) {
-    std::filesystem::path relative(name);
-    bool bad = name.empty() || relative.is_absolute();
-    for (auto& part : relative)
-        if (part == "..") bad = true;
-    if (bad) {
+    if (!IsInsideAssets(name)) {
         Debug::LogError("Resource name '" + name + "' is refused: names are relative paths inside the assets folder.");
         return std::nullopt;
     }

@@ -10,6 +10,11 @@ namespace engine {
 /// Resources loaded by name from the assets folder: "AppConfig" is assets/Resources/AppConfig.json.
 /// Names are relative paths without "..": anything else is refused with an error.
 struct Resources {
+    /// The assets folder of the current runtime (else $VORTANE_ASSETS, else ./assets).
+    static std::filesystem::path AssetsRoot();
+    /// Whether `relativePath` names something inside the assets folder: not empty, not absolute
+    /// and without "..".
+    static bool IsInsideAssets(const std::string& relativePath);
     /// The file a resource name maps to, or nullopt for a refused name.
     static std::optional<std::filesystem::path> PathOf(const std::string& name, const std::string& extension = ".json");
     /// The text of the resource, or nullopt with an error naming the file when it is missing.

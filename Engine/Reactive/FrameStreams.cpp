@@ -47,22 +47,10 @@ Observable<long> Interval(float seconds) {
 }
 
 Observable<Unit> FromTask(std::function<Task<>(CancellationToken)> factory) {
-    return Observable<Unit>([factory](detail::SinkPtr<Unit> sink) {
-        auto source = std::make_shared<CancellationTokenSource>();
-        auto run = [](std::function<Task<>(CancellationToken)> f, std::shared_ptr<CancellationTokenSource> cts,
-                      detail::SinkPtr<Unit> s) -> Task<> {
-            try {
-                co_await f(cts->Token());
-                s->Next(Unit{});
-                s->Completed();
-            } catch (const OperationCanceledException&) {
-                s->Stop();
-            } catch (...) {
-                s->Error(std::current_exception());
-            }
-        };
-        run(factory, source, sink).Forget();
-        return Disposable([source] { source->Cancel(); });
+    // The lambda lives in the stream's factory for as long as each run awaits it.
+    return FromTask<Unit>([factory](CancellationToken token) -> Task<Unit> {
+        co_await factory(token);
+        co_return Unit{};
     });
 }
 

@@ -49,12 +49,8 @@ Observable<T> FromTask(std::function<Task<T>(CancellationToken)> factory) {
         auto run = [](std::function<Task<T>(CancellationToken)> f, std::shared_ptr<CancellationTokenSource> cts,
                       detail::SinkPtr<T> s) -> Task<> {
             try {
-                if constexpr (std::is_void_v<T>) {
-                    co_await f(cts->Token());
-                } else {
-                    T value = co_await f(cts->Token());
-                    s->Next(value);
-                }
+                T value = co_await f(cts->Token());
+                s->Next(value);
                 s->Completed();
             } catch (const OperationCanceledException&) {
                 s->Stop();
