@@ -7,16 +7,39 @@
 namespace MeshCutter {
 
 namespace {
-// Cells are 2^-15 (about 3.05e-5) wide. Approximately equal points differ by less than 1.0001e-5 in
-// every component, so their scaled components differ by less than one and their cells by at most one.
-// Scaling a float by a power of two is exact in double, and so is floor; clamping keeps the property.
-constexpr double kCellsPerUnit = 32768.0;
+// Cells are 2^-14 (about 6.1e-5) wide. Approximately equal points differ by less than 1.0001e-5 in every
+// component (the float test cannot pass otherwise), which is less than a third of a cell. Scaling a
+// float by a power of two is exact in double, and so is floor; clamping keeps the order of cells.
+constexpr double kCellsPerUnit = 16384.0;
 constexpr double kCellLimit = 1125899906842624.0; // 2^50: far beyond any real mesh, safe for +-1
+// How far, in cells, a point may lie from an approximately equal one, with a safety margin: 2e-5 units.
+constexpr double kReach = 2e-5 * kCellsPerUnit;
+// Below this many cells from the origin, scaled +- kReach is exact to well within the margin.
+constexpr double kPreciseRange = 1099511627776.0; // 2^40
+
+double Scaled(float value) { return static_cast<double>(value) * kCellsPerUnit; }
+
+std::int64_t ToCell(double scaled) {
+    return static_cast<std::int64_t>(std::clamp(std::floor(scaled), -kCellLimit, kCellLimit));
+}
 
 std::int64_t CellCoordinate(float value) {
-    const double scaled = std::floor(static_cast<double>(value) * kCellsPerUnit);
+    const double scaled = Scaled(value);
     if (std::isnan(scaled)) return 0; // NaN is approximately equal to nothing; any cell will do
-    return static_cast<std::int64_t>(std::clamp(scaled, -kCellLimit, kCellLimit));
+    return ToCell(scaled);
+}
+
+// The cells, along one axis, of every point approximately equal to one with this coordinate: one or two.
+void CellRange(float value, std::int64_t& lo, std::int64_t& hi) {
+    const double scaled = Scaled(value);
+    if (std::fabs(scaled) < kPreciseRange) {
+        lo = ToCell(scaled - kReach);
+        hi = ToCell(scaled + kReach);
+    } else {
+        const std::int64_t cell = ToCell(scaled);
+        lo = cell - 1;
+        hi = cell + 1;
+    }
 }
 } // namespace
 
@@ -34,27 +57,21 @@ std::size_t CapSegmentIndex::Hash(const Cell& cell) {
 
 CapSegmentIndex::CapSegmentIndex(const std::vector<engine::Vector3>& points) : _points(points) {
     const std::size_t count = points.size();
-    std::vector<Cell> cells(count);
+    std::vector<std::pair<Cell, std::uint32_t>> entries(count);
+    for (std::size_t i = 0; i < count; ++i) entries[i] = {CellOf(points[i]), static_cast<std::uint32_t>(i)};
+    std::sort(entries.begin(), entries.end());
     _order.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        cells[i] = CellOf(points[i]);
-        _order[i] = static_cast<std::uint32_t>(i);
-    }
-    std::sort(_order.begin(), _order.end(), [&cells](std::uint32_t a, std::uint32_t b) {
-        return cells[a] != cells[b] ? cells[a] < cells[b] : a < b;
-    });
+    for (std::size_t i = 0; i < count; ++i) _order[i] = entries[i].second;
 
     std::size_t capacity = 16;
-    while (capacity < count * 2) capacity *= 2;
-    _buckets.resize(capacity);
-    _bucketUsed.assign(capacity, 0);
+    while (capacity < count * 4) capacity *= 2;
+    _buckets.assign(capacity, Bucket{});
     for (std::size_t first = 0; first < count;) {
-        const Cell cell = cells[_order[first]];
+        const Cell cell = entries[first].first;
         std::size_t last = first + 1;
-        while (last < count && cells[_order[last]] == cell) ++last;
+        while (last < count && entries[last].first == cell) ++last;
         std::size_t slot = Hash(cell) & (capacity - 1);
-        while (_bucketUsed[slot]) slot = (slot + 1) & (capacity - 1);
-        _bucketUsed[slot] = 1;
+        while (_buckets[slot].end > _buckets[slot].begin) slot = (slot + 1) & (capacity - 1);
         _buckets[slot] = {cell, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last)};
         first = last;
     }
@@ -62,18 +79,22 @@ CapSegmentIndex::CapSegmentIndex(const std::vector<engine::Vector3>& points) : _
 
 const CapSegmentIndex::Bucket* CapSegmentIndex::FindBucket(const Cell& cell) const {
     const std::size_t mask = _buckets.size() - 1;
-    for (std::size_t slot = Hash(cell) & mask; _bucketUsed[slot]; slot = (slot + 1) & mask)
+    for (std::size_t slot = Hash(cell) & mask; _buckets[slot].end > _buckets[slot].begin; slot = (slot + 1) & mask)
         if (_buckets[slot].cell == cell) return &_buckets[slot];
     return nullptr;
 }
 
 void CapSegmentIndex::FindNear(engine::Vector3 point, std::vector<Candidate>& out) const {
     out.clear();
-    const Cell centre = CellOf(point);
-    for (std::int64_t dx = -1; dx <= 1; ++dx)
-        for (std::int64_t dy = -1; dy <= 1; ++dy)
-            for (std::int64_t dz = -1; dz <= 1; ++dz) {
-                const Bucket* bucket = FindBucket({centre.x + dx, centre.y + dy, centre.z + dz});
+    if (std::isnan(point.x) || std::isnan(point.y) || std::isnan(point.z)) return; // equal to nothing
+    std::int64_t lo[3], hi[3];
+    CellRange(point.x, lo[0], hi[0]);
+    CellRange(point.y, lo[1], hi[1]);
+    CellRange(point.z, lo[2], hi[2]);
+    for (std::int64_t x = lo[0]; x <= hi[0]; ++x)
+        for (std::int64_t y = lo[1]; y <= hi[1]; ++y)
+            for (std::int64_t z = lo[2]; z <= hi[2]; ++z) {
+                const Bucket* bucket = FindBucket({x, y, z});
                 if (!bucket) continue;
                 for (std::uint32_t e = bucket->begin; e < bucket->end; ++e) {
                     const std::uint32_t index = _order[e];

@@ -10,8 +10,9 @@ namespace MeshCutter {
 /// Finds the cut segments that have an end approximately equal to a point (Vector3 ==, squared distance
 /// below 9.99999944e-11), without scanning every segment. Segment m has the ends points[2m] and
 /// points[2m + 1]. The ends are binned in a uniform grid whose cells are wider than any two
-/// approximately equal points can be apart, so such points always lie in the same or neighbouring
-/// cells; every end found there is then checked with the very test the chaining uses.
+/// approximately equal points can be apart, so such points always lie in the one or two cells per axis
+/// that a point's reach covers; every end found there is then checked with the very test the chaining
+/// uses.
 class CapSegmentIndex {
 public:
     /// A segment with an end approximately equal to the point asked for.
@@ -38,8 +39,8 @@ private:
         auto operator<=>(const Cell&) const = default;
     };
     struct Bucket {
-        Cell cell;
-        std::uint32_t begin = 0, end = 0;
+        Cell cell{};
+        std::uint32_t begin = 0, end = 0; // empty while end == begin
     };
     static Cell CellOf(engine::Vector3 point);
     static std::size_t Hash(const Cell& cell);
@@ -49,7 +50,6 @@ private:
     // Point numbers grouped by cell (ascending within a cell); buckets map a cell to its group.
     std::vector<std::uint32_t> _order;
     std::vector<Bucket> _buckets;
-    std::vector<unsigned char> _bucketUsed;
 };
 
 } // namespace MeshCutter

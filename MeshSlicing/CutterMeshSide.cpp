@@ -44,8 +44,8 @@ void CutterMeshSide::AddTriangle(int p1, int p2, int p3, int submesh) {
     std::vector<int>& list = SubMeshList(submesh);
 
     const int base = static_cast<int>(Vertices.size());
-    list.insert(list.end(), {base, base + 1, base + 2});
-    Triangles.insert(Triangles.end(), {base, base + 1, base + 2});
+    for (int i = base; i < base + 3; ++i) list.push_back(i);
+    for (int i = base; i < base + 3; ++i) Triangles.push_back(i);
     for (int p : {p1, p2, p3}) {
         const auto i = static_cast<std::size_t>(p);
         Vertices.push_back(target.Vertices[i]);
@@ -65,8 +65,8 @@ void CutterMeshSide::AddTriangle(const std::array<Vector3, 3>& points3, const st
     const bool reversed = Vector3::Dot(winding, faceNormal) < 0.0f;
 
     const int base = static_cast<int>(Vertices.size());
-    list.insert(list.end(), {base, base + 1, base + 2});
-    Triangles.insert(Triangles.end(), {base, base + 1, base + 2});
+    for (int i = base; i < base + 3; ++i) list.push_back(i);
+    for (int i = base; i < base + 3; ++i) Triangles.push_back(i);
     const bool weights = StoresBoneWeights();
     for (int corner = 0; corner < 3; ++corner) {
         const std::size_t i = reversed ? static_cast<std::size_t>(2 - corner) : static_cast<std::size_t>(corner);

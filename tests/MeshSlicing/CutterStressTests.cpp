@@ -24,13 +24,15 @@ protected:
         bool offGameThread = false;
     };
 
-    // Starts `count` cuts spread over `targets` (some missing the mesh, some without target) in one frame.
+    // Starts `count` more cuts spread over `targets` (some missing the mesh, some without target) in
+    // one frame.
     void StartCuts(Cutter& cutter, const std::vector<Handle<ICutterTarget>>& targets, int count) {
-        std::mt19937 rng(99);
+        std::mt19937 rng(99 + static_cast<unsigned>(tally->answers.size()));
         std::uniform_real_distribution<float> unit(-1, 1);
         const auto gameThread = std::this_thread::get_id();
-        tally->answers.assign(static_cast<std::size_t>(count), 0);
-        for (int id = 0; id < count; ++id) {
+        const int first = static_cast<int>(tally->answers.size());
+        tally->answers.resize(static_cast<std::size_t>(first + count), 0);
+        for (int id = first; id < first + count; ++id) {
             Handle<ICutterTarget> target = id % 97 == 0 ? Handle<ICutterTarget>() : targets[static_cast<std::size_t>(id) % targets.size()];
             const Vector3 point = id % 11 == 0 ? Vector3(0, 5, 0) : Vector3(unit(rng), unit(rng), unit(rng)) * 0.3f;
             auto state = tally;
@@ -85,6 +87,8 @@ TEST_F(CutterStressThreads, ThousandsOfCutsInFlightAreEachAnsweredOnce) {
     StartCuts(*cutter, targets, 3000);
     EXPECT_EQ(tally->successes, 0);
     for (int n : tally->answers) ASSERT_EQ(n, 0) << "answered inside Cut";
+    Frames(5);
+    StartCuts(*cutter, targets, 1000); // many targets are shrunk to zero scale by now
     ExpectEachAnsweredOnce();
     EXPECT_GT(tally->successes, 1000);
 }

@@ -77,6 +77,9 @@ TEST_F(CutFlowThreads, StaticTargetGivesTwoNamedPiecesUnderTheirRoots) {
         events.push_back("Cutted");
     });
 
+    cutter->OnCutted.push_back([&](const Cutter::Pieces&, const CutterPlane&) {
+        EXPECT_TRUE(target->transform().localScale() == Vector3(0, 0, 0)) << "shrunk before OnCutted and the callback";
+    });
     const auto answer = CutAndWait(target, Vector3(0, 0.2f, 0), Vector3(0, 1, 0), std::string("mine"));
     ASSERT_TRUE(answer->success);
     EXPECT_EQ(events, (std::vector<std::string>{"Cutted", "OnCutted", "callback"}));
@@ -340,6 +343,14 @@ TEST_F(PieceConstructionThreads, AnimatedPiecesKeepTheSkeletonAndTheAnimation) {
     cut_scene::SkinnedRig rig = cut_scene::SkinnedCube();
     rig.animator->Play("Run", 0, 0.25f);
     rig.hips->sceneObject().SetName("Hips(Clone)");
+    // A third bone outside the copied hierarchy: its slot stays empty.
+    SceneObject* prop = SceneObject::Create("Prop", &rig.owner->transform());
+    auto bones = rig.renderer->bones();
+    bones.emplace_back(&prop->transform());
+    rig.renderer->SetBones(bones);
+    auto bindposes = rig.renderer->sharedMesh()->bindposes();
+    bindposes.push_back(engine::Matrix4x4::identity());
+    rig.renderer->sharedMesh()->SetBindposes(bindposes);
     const auto answer = CutAndWait(rig.target, Vector3(), Vector3(0, 1, 0));
     ASSERT_TRUE(answer->success);
     const auto state = rig.animator->GetCurrentAnimatorStateInfo(0);
@@ -354,10 +365,11 @@ TEST_F(PieceConstructionThreads, AnimatedPiecesKeepTheSkeletonAndTheAnimation) {
         auto* renderer = piece->GetComponent<engine::SkinnedMeshRenderer>();
         ASSERT_NE(renderer, nullptr);
         EXPECT_EQ(renderer->rootBone(), &skeleton->transform());
-        ASSERT_EQ(renderer->bones().size(), 2u);
+        ASSERT_EQ(renderer->bones().size(), 3u);
         EXPECT_EQ(renderer->bones()[0].get(), skeleton->transform().Find("Spine"));
         EXPECT_EQ(renderer->bones()[1].get(), skeleton->transform().Find("Spine/Head"));
-        EXPECT_EQ(renderer->sharedMesh()->bindposes().size(), 2u);
+        EXPECT_FALSE(renderer->bones()[2]);
+        EXPECT_EQ(renderer->sharedMesh()->bindposes().size(), 3u);
         EXPECT_EQ(renderer->sharedMesh()->boneWeights().size(), renderer->sharedMesh()->vertices().size());
         EXPECT_EQ(renderer->sharedMaterials().size(), 2u);
         auto* animator = root->GetComponent<engine::Animator>();
@@ -365,6 +377,7 @@ TEST_F(PieceConstructionThreads, AnimatedPiecesKeepTheSkeletonAndTheAnimation) {
         EXPECT_EQ(animator->runtimeAnimatorController(), rig.animator->runtimeAnimatorController());
         EXPECT_EQ(animator->avatar(), rig.animator->avatar());
         EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).fullPathHash, state.fullPathHash);
+        EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, state.normalizedTime);
     }
 }
 
