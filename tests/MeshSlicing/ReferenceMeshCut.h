@@ -1,5 +1,5 @@
 #pragma once
-// The slicing and capping loops written out plainly, the way the cut is described to us: every corner
+// The slicing and capping loops written out in their plainest form: every corner
 // tested on its own, every chaining pass a scan over all segments, the used-vertex list searched from
 // the front. Slow on purpose; the differential tests hold MeshCut to these outputs bit for bit.
 #include <array>
