@@ -1,0 +1,97 @@
+#include "AndroidModulesFixture.h"
+
+#include "AndroidModules/AdjustPlugin_Android.h"
+#include "AndroidModules/MAXAdsInitializer.h"
+#include "AndroidModules/MAXAdsModuleBehaviour.h"
+#include "AndroidModules/MAXAdsPlugin_Android.h"
+#include "AndroidModules/MAXRemoteConfig.h"
+#include "Engine/Android/JavaObject.h"
+#include "Engine/Android/SimulatedClass.h"
+#include "Managers/AdManager.h"
+#include "Managers/AnalyticsManager.h"
+#include "Managers/GDPRConsentManager.h"
+#include "Managers/GDPRConsentModuleRegistry.h"
+#include "Managers/ManagerModuleCache.h"
+#include "Managers/ManagersBehaviour.h"
+#include "Managers/TrackingManager.h"
+
+namespace android_modules_tests {
+namespace {
+engine::android::SimulatedAndroidSettings manual() {
+    engine::android::SimulatedAndroidSettings settings;
+    settings.automaticCallbacks = false;
+    return settings;
+}
+
+void resetKit() {
+    Torvask::MAXAdsInitializer::ResetForTests();
+    Torvask::MAXAdsModuleBehaviour::ResetForTests();
+    Torvask::MAXAdsPlugin_Android::ResetForTests();
+    Torvask::MAXRemoteConfig::ResetForTests();
+    Torvask::AppConfig::ResetForTests();
+    Torvask::GDPRConsentManager::ResetForTests();
+    Torvask::GDPRConsentModuleRegistry::ResetForTests();
+    Torvask::ManagerModuleCache::ResetForTests();
+    Torvask::ManagersBehaviour::ResetForTests();
+    Torvask::AdManager::ResetForTests();
+    Torvask::AnalyticsManager::ResetForTests();
+    Torvask::TrackingManager::ResetForTests();
+}
+} // namespace
+
+AndroidModulesTest::AndroidModulesTest() : android(manual()) { resetKit(); }
+
+AndroidModulesTest::~AndroidModulesTest() {
+    android->Shutdown();
+    resetKit();
+}
+
+Torvask::AppConfig::MAXAdsAdUnitConfig AndroidModulesTest::Unit(const std::string& category, Torvask::AdType type, bool autoLoad,
+                                                                Torvask::BannerAdSize size) {
+    Torvask::AppConfig::MAXAdsAdUnitConfig unit;
+    unit.Category = category;
+    unit.AdType = type;
+    unit.AutoLoad = autoLoad;
+    unit.AdSize = size;
+    unit.AdUnitId = "unit-" + category;
+    return unit;
+}
+
+void AndroidModulesTest::UseUnits(std::vector<Torvask::AppConfig::MAXAdsAdUnitConfig> units) {
+    auto config = std::make_shared<Torvask::AppConfig>();
+    config->MAXAds.Android.AdUnitList = std::move(units);
+    Torvask::AppConfig::ResetForTests(config);
+}
+
+void AndroidModulesTest::UseStandardUnits() {
+    UseUnits({Unit("Banner", Torvask::AdType::BannerView), Unit("Interstitial", Torvask::AdType::Interstitial)});
+}
+
+void AndroidModulesTest::Settle(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        android->WaitForIdle();
+        Frame();
+    }
+    android->WaitForIdle();
+}
+
+void AndroidModulesTest::OnSdkThread(std::function<void()> work) {
+    android->PostToSdkThread(std::move(work));
+    android->WaitForIdle();
+}
+
+engine::android::JavaObject AndroidModulesTest::LastProxy(const std::string& interfaceName) {
+    auto proxies = android->Proxies(interfaceName);
+    return proxies.empty() ? engine::android::JavaObject() : proxies.back();
+}
+
+void AndroidModulesTest::CompleteSdkStart(const std::string& state) {
+    auto listener = LastProxy("com.applovin.sdk.AppLovinSdk$SdkInitializationListener");
+    OnSdkThread([this, listener, state] {
+        auto config = android->Make("com.applovin.sdk.AppLovinSdkConfiguration");
+        android->SetState(*config, "consentDialogState", state);
+        android->FireProxy(listener, "onSdkInitialized", {engine::android::ObjectRef(config)});
+    });
+}
+
+} // namespace android_modules_tests
