@@ -71,6 +71,23 @@ TEST(MeshCut, EmptyMeshesAndDegeneratePlanesAreNotCut) {
     EXPECT_EQ(log.Count(LogLevel::Info), 7);
 }
 
+TEST(MeshCut, ZeroOrNonFiniteVertexDataIsCutWithoutReadingOutside) {
+    // Vertex normals only steer the winding of split triangles; odd ones give odd windings, not errors.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Vector3 normal : {Vector3(), Vector3(nan, nan, nan), Vector3(inf, 0, -inf)}) {
+        CutterMesh cube = mesh_fixtures::Cube();
+        for (Vector3& n : cube.Normals) n = normal;
+        const auto halves = MeshCut::Cut(cube, CutterPlane(Vector3(), Vector3(0, 1, 0)));
+        ASSERT_TRUE(halves.has_value());
+        EXPECT_EQ(TriangleCount((*halves)[0], 1), 8) << "the cap does not depend on vertex normals";
+    }
+    // A corner at NaN is on no side but the right one and never joins an outline.
+    CutterMesh cube = mesh_fixtures::Cube();
+    cube.Vertices[7] = Vector3(nan, 0.5f, 0.5f);
+    EXPECT_NO_THROW((void)MeshCut::Cut(cube, CutterPlane(Vector3(), Vector3(0, 1, 0))));
+}
+
 TEST(MeshCut, BadIndexListsAreErrors) {
     struct Case {
         const char* what;
