@@ -1,0 +1,114 @@
+#include <chrono>
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "AndroidModules/MAXAdsInitializer.h"
+#include "AndroidModules/MAXRemoteConfig.h"
+#include "AndroidModules/MAXRemoteConfigPlugin_Stub.h"
+#include "AndroidModulesFixture.h"
+#include "Engine/Core/PlayerPrefs.h"
+
+using namespace Torvask;
+using engine::LogLevel;
+using ::testing::ElementsAre;
+
+namespace android_modules_tests {
+namespace {
+
+class RemoteConfigThreads : public AndroidModulesTest {
+protected:
+    void StartSdk() {
+        MAXAdsInitializer::Initialize();
+        CompleteSdkStart();
+        Frame();
+    }
+    void Remote(std::vector<std::pair<std::string, std::string>> variables) {
+        android->UpdateSettings([&](auto& s) { s.remoteVariables = variables; });
+    }
+    MAXRemoteConfig config;
+};
+
+TEST_F(RemoteConfigThreads, BeforeTheSdkHasStartedEveryReadAnswersTheDefault) {
+    Remote({{"lives", "3"}, {"hard", "true"}});
+    EXPECT_EQ(config.GetIntVariableFromString("lives", 7), 7);
+    EXPECT_TRUE(config.GetBoolVariable("hard", true));
+    EXPECT_FALSE(config.GetBoolVariable("hard", false));
+    EXPECT_EQ(config.GetStringVariable("lives", "none"), "none");
+    EXPECT_TRUE(android->CallsTo("getString").empty());
+}
+
+TEST_F(RemoteConfigThreads, TypedReadsParseTheRemoteTextOrAnswerTheDefault) {
+    Remote({{"lives", " -12 "}, {"plus", "+5"}, {"word", "seven"}, {"big", "99999999999"}, {"speed", "1.5"}, {"comma", "1,5"},
+            {"flagUpper", "TRUE"}, {"flagMixed", "fAlSe"}, {"huge", "1e400"}});
+    StartSdk();
+    EXPECT_EQ(config.GetIntVariableFromString("lives", 7), -12);
+    EXPECT_EQ(config.GetIntVariableFromString("plus", 7), 5);
+    EXPECT_EQ(config.GetIntVariableFromString("word", 7), 7);
+    EXPECT_EQ(config.GetIntVariableFromString("missing", 7), 7);
+    EXPECT_EQ(config.GetIntVariableFromString("big", 7), 7) << "out of range answers the default";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Remote variable 'big' (\"99999999999\") is out of the range of a 32-bit integer"));
+    EXPECT_EQ(config.GetLongVariableFromString("big", 7), 99999999999);
+    EXPECT_FLOAT_EQ(config.GetFloatVariableFromString("speed", 2.0f), 1.5f);
+    EXPECT_FLOAT_EQ(config.GetFloatVariableFromString("comma", 2.0f), 2.0f);
+    EXPECT_DOUBLE_EQ(config.GetDoubleVariableFromString("huge", 4.0), 4.0);
+    EXPECT_TRUE(config.GetBoolVariableFromString("flagUpper", false));
+    EXPECT_FALSE(config.GetBoolVariableFromString("flagMixed", true));
+    EXPECT_TRUE(config.GetBoolVariableFromString("word", true));
+    EXPECT_EQ(config.GetStringVariable("word", "x"), "seven");
+    EXPECT_EQ(config.GetStringVariable("missing", "x"), "x");
+}
+
+TEST_F(RemoteConfigThreads, AReportListsItsKeysOnTheGameThreadAndSetsTheMarker) {
+    Remote({{"b", "1"}, {"a", "2"}});
+    android->UpdateSettings([](auto& s) { s.automaticCallbacks = true; });
+    std::vector<std::vector<std::string>> reports;
+    std::thread::id reportedOn;
+    config.OnVariableUpdate.Subscribe([&](const std::vector<std::string>& keys) {
+        reports.push_back(keys);
+        reportedOn = std::this_thread::get_id();
+    });
+    EXPECT_FALSE(MAXRemoteConfig::IsFetchedRemoteData());
+    config.LoadVariables(); // waits for the SDK's start-up
+    EXPECT_TRUE(android->CallsTo("loadVariables").empty());
+    MAXAdsInitializer::Initialize();
+    Settle(3);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_THAT(reports[0], ElementsAre("b", "a"));
+    EXPECT_EQ(reportedOn, std::this_thread::get_id());
+    EXPECT_TRUE(MAXRemoteConfig::IsFetchedRemoteData());
+    EXPECT_EQ(android->CallsTo("setOnVariablesUpdateListener").size(), 1u);
+    EXPECT_EQ(android->CallsTo("onVariablesUpdate").at(0).thread, android->sdkThreadId());
+}
+
+TEST_F(RemoteConfigThreads, TheInertPluginReportsAnEmptyListAfterItsDelay) {
+    MAXAdsInitializer::Initialize();
+    CompleteSdkStart();
+    Frame();
+    MAXRemoteConfig inert(std::make_unique<MAXRemoteConfigPlugin_Stub>(std::chrono::milliseconds(50)));
+    std::vector<std::vector<std::string>> reports;
+    inert.OnVariableUpdate.Subscribe([&](const std::vector<std::string>& keys) { reports.push_back(keys); });
+    inert.LoadVariables();
+    EXPECT_TRUE(reports.empty());
+    for (int i = 0; i < 200 && reports.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Frame();
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].empty());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(MAXRemoteConfig::prefKey), 1);
+    EXPECT_EQ(inert.GetIntVariableFromString("lives", 7), 7);
+}
+
+TEST_F(RemoteConfigThreads, InitializeReplacesTheInstance) {
+    EXPECT_EQ(MAXRemoteConfig::Instance(), nullptr);
+    MAXRemoteConfig::Initialize();
+    auto* first = MAXRemoteConfig::Instance();
+    MAXRemoteConfig::Initialize();
+    EXPECT_NE(MAXRemoteConfig::Instance(), first);
+    EXPECT_NE(MAXRemoteConfig::Instance(), nullptr);
+}
+
+} // namespace
+} // namespace android_modules_tests
