@@ -1,5 +1,6 @@
 #include "Engine/Async/FrameAwaiters.h"
 
+#include <thread>
 #include <utility>
 
 #include "Engine/Core/Runtime.h"
@@ -60,12 +61,13 @@ void FrameWait::await_suspend(std::coroutine_handle<> handle) {
     _state->handle = handle;
     if (_token.CanBeCanceled()) {
         std::weak_ptr<detail::FrameWaitState> weak = _state;
-        Runtime* runtime = _state->runtime;
-        _state->registration = _token.Register([weak, runtime] {
-            if (runtime->IsGameThread()) {
+        auto queue = _state->runtime->gameThreadQueue();
+        auto gameThread = _state->runtime->gameThreadId();
+        _state->registration = _token.Register([weak, queue, gameThread] {
+            if (std::this_thread::get_id() == gameThread) {
                 if (auto s = weak.lock()) s->Cancel();
             } else {
-                runtime->PostToGameThread([weak] {
+                queue->Post([weak] {
                     if (auto s = weak.lock()) s->Cancel();
                 });
             }

@@ -46,15 +46,11 @@ void ThreadPool::Work() {
     }
 }
 
-namespace detail {
-bool GameThreadHop::await_ready() const noexcept { return runtime->IsGameThread(); }
-void GameThreadHop::Post(Runtime* runtime, std::function<void()> action) { runtime->PostToGameThread(std::move(action)); }
-} // namespace detail
-
 detail::PoolHop SwitchToThreadPool() { return {}; }
 
 detail::GameThreadHop SwitchToMainThread(Runtime* runtime) {
-    return detail::GameThreadHop{runtime ? runtime : &Runtime::Current()};
+    Runtime& target = runtime ? *runtime : Runtime::Current();
+    return detail::GameThreadHop{target.gameThreadQueue(), target.gameThreadId()};
 }
 
 } // namespace engine

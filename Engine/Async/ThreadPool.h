@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Engine/Async/Task.h"
+#include "Engine/Core/GameThreadQueue.h"
 
 namespace engine {
 
@@ -46,11 +47,12 @@ struct PoolHop {
 };
 
 struct GameThreadHop {
-    Runtime* runtime;
-    bool await_ready() const noexcept;
+    std::shared_ptr<GameThreadQueue> queue;
+    std::thread::id gameThread;
+    bool await_ready() const noexcept { return std::this_thread::get_id() == gameThread; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> handle) {
-        Post(runtime, [handle] {
+        bool posted = queue->Post([handle] {
             auto& promise = handle.promise();
             promise.offGameThread.store(false);
             if (promise.abandoned.load()) {
@@ -60,9 +62,22 @@ struct GameThreadHop {
             }
             handle.resume();
         });
+        if (posted) return;
+        // The runtime went away meanwhile: a frame its owner let go of ends here; any other ends
+        // with OperationCanceledException, unwinding on this worker (`this` may be gone after).
+        auto& promise = handle.promise();
+        promise.offGameThread.store(false);
+        if (promise.abandoned.load()) {
+            handle.destroy();
+            return;
+        }
+        runtimeGone = true;
+        handle.resume();
     }
-    void await_resume() const noexcept {}
-    static void Post(Runtime* runtime, std::function<void()> action);
+    void await_resume() const {
+        if (runtimeGone) throw OperationCanceledException("The game thread's runtime is gone.");
+    }
+    bool runtimeGone = false;
 };
 } // namespace detail
 

@@ -48,6 +48,8 @@ Runtime::Runtime(RuntimeOptions options)
 }
 
 Runtime::~Runtime() {
+    // Work still away on other threads can no longer come back to this runtime.
+    _gameQueue->Close();
     // Free every object with the full destruction sequence so that tokens and hooks run.
     for (Scene* scene : {_activeScene.get(), _persistentScene.get()}) {
         while (!scene->_roots.empty()) FreeObject(*scene->_roots.back());
@@ -163,12 +165,7 @@ void Runtime::RunPhase(FramePhase phase) {
         ForEachBehaviour([](Behaviour& b) { Guarded("Update", b, [&] { b.Update(); }); });
         handlers();
         RunPostedActions(phase);
-        std::vector<std::function<void()>> queue;
-        {
-            std::lock_guard lock(_gameQueueMutex);
-            queue.swap(_gameQueue);
-        }
-        for (auto& action : queue) {
+        for (auto& action : _gameQueue->Take()) {
             try {
                 action();
             } catch (const std::exception& e) {
@@ -258,10 +255,7 @@ void Runtime::Post(FramePhase phase, std::function<void()> action) {
     _posted[static_cast<int>(phase)].push_back(std::move(action));
 }
 
-void Runtime::PostToGameThread(std::function<void()> action) {
-    std::lock_guard lock(_gameQueueMutex);
-    _gameQueue.push_back(std::move(action));
-}
+void Runtime::PostToGameThread(std::function<void()> action) { _gameQueue->Post(std::move(action)); }
 
 int Runtime::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
     int id = _nextId++;

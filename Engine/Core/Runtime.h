@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Engine/Core/FramePhase.h"
+#include "Engine/Core/GameThreadQueue.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Scene.h"
@@ -116,6 +117,10 @@ public:
     /// Runs `action` on the game thread in the update phase of the next frame that starts its
     /// queue after this call. Any thread.
     void PostToGameThread(std::function<void()> action);
+    /// The queue behind PostToGameThread; keep it (not the runtime) to post from another thread.
+    const std::shared_ptr<GameThreadQueue>& gameThreadQueue() const noexcept { return _gameQueue; }
+    /// The id of the game thread.
+    std::thread::id gameThreadId() const noexcept { return _gameThread; }
     /// Registers `handler` to run every frame in `phase` (after the behaviours); returns an id.
     int AddPhaseHandler(FramePhase phase, std::function<void()> handler);
     void RemovePhaseHandler(int id);
@@ -191,8 +196,7 @@ private:
     std::vector<PhaseHandler> _phaseHandlers;
     int _nextId = 1;
 
-    std::mutex _gameQueueMutex;
-    std::vector<std::function<void()>> _gameQueue;
+    std::shared_ptr<GameThreadQueue> _gameQueue = std::make_shared<GameThreadQueue>();
 
     std::unique_ptr<PlayerPrefs> _prefs;
 };

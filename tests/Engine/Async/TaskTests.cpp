@@ -220,3 +220,22 @@ TEST(TaskThreads, WorkerHopReturnsToTheGameThreadInTheUpdatePhase) {
     }
     EXPECT_LE(resumed, 32);
 }
+
+TEST(TaskThreads, WorkAwayWhenItsRuntimeGoesNeverComesBackIntoIt) {
+    std::atomic<int> returned{0};
+    {
+        testing_support::TempFolder data;
+        Runtime runtime(testing_support::OptionsFor(data.path()));
+        for (int i = 0; i < 16; ++i) {
+            Launch([&returned]() -> Task<> {
+                auto back = SwitchToMainThread();
+                co_await SwitchToThreadPool();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                co_await back;
+                ++returned;
+            }).Forget();
+        }
+    } // the runtime goes while every task is still away
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(returned.load(), 0);
+}
