@@ -299,8 +299,11 @@ TEST_F(CutFlowThreads, FailingHandlersDoNotStopTheAnswer) {
 TEST_F(CutFlowThreads, TargetOrCutterGoingAwayMidCutStillGetsOneAnswer) {
     CutterTarget* target = cut_scene::StaticCube("Crate");
     auto early = std::make_shared<Answer>();
-    cutter->Cut(TargetHandle(target), Vector3(), Vector3(0, 1, 0), Record(early));
-    engine::Object::Destroy(&target->sceneObject());
+    // Cut and destroy after this frame's update phase, so the destruction surely comes first.
+    runtime->Post(engine::FramePhase::LateUpdate, [&] {
+        cutter->Cut(TargetHandle(target), Vector3(), Vector3(0, 1, 0), Record(early));
+        engine::Object::Destroy(&target->sceneObject());
+    });
     ASSERT_TRUE(StepUntil(*runtime, [&] { return early->calls > 0; }));
     Frames(3);
     EXPECT_EQ(early->calls, 1);
