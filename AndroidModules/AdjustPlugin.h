@@ -8,6 +8,7 @@ namespace Torvask {
 class AdjustPlugin {
 public:
     virtual ~AdjustPlugin() = default;
+    /// The module's start. Game thread.
     virtual void OnInitialize() = 0;
     /// Registers `onConversion` for attribution changes; it is called with the network's name on the
     /// attribution side's thread.

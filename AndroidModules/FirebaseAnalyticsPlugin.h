@@ -14,7 +14,9 @@ public:
     virtual void LogEvent(const std::string& name) = 0;
     /// An event with `parameters` in order (a later parameter of one name wins).
     virtual void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) = 0;
+    /// Sets the user property `name`.
     virtual void SetUserProperty(const std::string& name, const std::string& property) = 0;
+    /// Sets the user id.
     virtual void SetUserId(const std::string& userId) = 0;
     /// The user property "install_source".
     virtual void SetInstallSource(const std::string& installSource) = 0;

@@ -42,26 +42,39 @@ public:
     std::shared_ptr<AdListener> InterstitialAdListener;
     std::shared_ptr<VideoAdListener> RewardedVideoAdListener;
 
+    /// Prepares the platform side. Game thread, at the module's start-up.
     virtual void Initialize() = 0;
     /// Creates the ad object of `adUnitConfig` under `c`.
     virtual void InitializeAd(AdCategory c, const AppConfig::MAXAdsAdUnitConfig& adUnitConfig) = 0;
+    /// Loads the banner of `c`; answered by a loaded or failed event.
     virtual void LoadBannerAd(AdCategory c) = 0;
+    /// Shows the banner of `c` and starts its refresh.
     virtual void ShowBannerAd(AdCategory c) = 0;
+    /// Hides the banner of `c` and stops its refresh.
     virtual void HideBannerAd(AdCategory c) = 0;
     /// `colour` channels in 0..1.
     virtual void ShowBannerBack(AdCategory c, engine::Color colour) = 0;
+    /// Hides the back view of `c`.
     virtual void HideBannerBack(AdCategory c) = 0;
+    /// Aligns the banner of `c` on the screen.
     virtual void SetBannerAdPosition(AdCategory c, BannerAdPosition position) = 0;
     /// (`x`, `y`): the banner's top left corner from the content's top left corner, in dp.
     virtual void SetBannerAdPosition(AdCategory c, std::int32_t x, std::int32_t y) = 0;
+    /// Loads the interstitial of `c`; answered by a loaded or failed event.
     virtual void LoadInterstitialAd(AdCategory c) = 0;
+    /// Shows the interstitial of `c`; answered by a close (also when it fails to display).
     virtual void ShowInterstitialAd(AdCategory c) = 0;
+    /// Whether the interstitial of `c` is ready. Caller's thread.
     virtual bool IsInterstitialAdLoaded(AdCategory c) = 0;
+    /// Loads the rewarded ad of `c`.
     virtual void LoadRewardBasedVideoAd(AdCategory c) = 0;
+    /// Shows the rewarded ad of `c`; rewards and the close arrive as events.
     virtual void ShowRewardBasedVideoAd(AdCategory c) = 0;
+    /// Whether the rewarded ad of `c` is ready. Caller's thread.
     virtual bool IsRewardBasedVideoAdLoaded(AdCategory c) = 0;
     /// `status`: consent given.
     virtual void SetPrivacyStatus(bool status) = 0;
+    /// Opens the SDK's mediation debugger. Caller's thread.
     virtual void ShowMediationDebugger() = 0;
     /// The banner's (width, height) in dp.
     virtual BannerViewSize GetBannerViewSize(AdCategory c) = 0;

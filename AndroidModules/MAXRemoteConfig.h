@@ -34,13 +34,17 @@ public:
     static bool IsFetchedRemoteData();
     /// Asks for the variables once the SDK has started (at once when it has).
     void LoadVariables();
+    /// The SDK's boolean `key`; `defaultValue` before start-up or when it has none.
     bool GetBoolVariable(const std::string& key, bool defaultValue);
+    /// The SDK's text `key`; `defaultValue` before start-up or when it has none.
     std::string GetStringVariable(const std::string& key, const std::string& defaultValue);
     /// Optionally signed decimal digits, white space around them allowed.
     std::int32_t GetIntVariableFromString(const std::string& key, std::int32_t defaultValue);
+    /// As GetIntVariableFromString, 64-bit.
     std::int64_t GetLongVariableFromString(const std::string& key, std::int64_t defaultValue);
     /// A decimal number with '.' as separator, optional exponent.
     float GetFloatVariableFromString(const std::string& key, float defaultValue);
+    /// As GetFloatVariableFromString, double precision.
     double GetDoubleVariableFromString(const std::string& key, double defaultValue);
     /// "True" or "False" in any letter case.
     bool GetBoolVariableFromString(const std::string& key, bool defaultValue);

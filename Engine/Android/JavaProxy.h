@@ -22,7 +22,9 @@ public:
     std::size_t size() const noexcept { return _values.size(); }
     /// Argument `index` as passed; throws IndexOutOfRangeException past the end.
     const JavaValue& at(std::size_t index) const;
+    /// A boolean argument.
     bool Bool(std::size_t index) const { return detail::FromJava<bool>(at(index)); }
+    /// An int argument.
     std::int32_t Int(std::size_t index) const { return detail::FromJava<std::int32_t>(at(index)); }
     /// A string argument; nullopt when Java passed null.
     std::optional<std::string> String(std::size_t index) const {

@@ -21,6 +21,7 @@ struct SimulatedCall {
     std::shared_ptr<SimulatedObject> self;
     const std::vector<JavaValue>& args;
 
+    /// Typed reads of argument `i` (the method's descriptor guarantees the type).
     bool Bool(std::size_t i) const { return std::get<bool>(args.at(i)); }
     std::int32_t Int(std::size_t i) const { return std::get<std::int32_t>(args.at(i)); }
     std::int64_t Long(std::size_t i) const { return std::get<std::int64_t>(args.at(i)); }
@@ -70,11 +71,14 @@ public:
     /// The class exists from this API level on (older devices: NoClassDefFoundError).
     SimulatedClass& Since(int apiLevel);
 
+    /// Full name, super class ("" for none), implemented or extended interfaces.
     std::string name;
     std::string superName;
     std::vector<std::string> interfaces;
     bool isInterface = false;
+    /// The first API level that has the class.
     int minApi = 0;
+    /// Methods and constructors in declaration order (the first match wins).
     std::vector<SimulatedMethod> methods;
     std::map<std::string, std::function<JavaValue(SimulatedAndroidRuntime&)>> staticFields;
     std::vector<std::pair<std::string, JavaValue>> fields;
@@ -90,7 +94,9 @@ public:
     /// The object's class.
     const SimulatedClass& simulatedClass() const noexcept { return _class; }
 
+    /// Public fields and simulated state by name.
     std::map<std::string, JavaValue> state;
+    /// Ordered key-value entries (bundles, JSON objects).
     std::vector<std::pair<std::string, JavaValue>> entries;
 
 private:

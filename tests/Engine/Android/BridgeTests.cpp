@@ -4,6 +4,7 @@
 #include "Engine/Android/AndroidBridge.h"
 #include "Engine/Android/JavaClass.h"
 #include "Engine/Android/JavaObject.h"
+#include "Engine/Android/JavaProxy.h"
 #include "Engine/Android/SimulatedAndroidScope.h"
 #include "Engine/Android/SimulatedClass.h"
 #include "Engine/Core/Exceptions.h"
@@ -158,6 +159,34 @@ TEST_F(BridgeTest, ClassesNewerThanTheDeviceAreMissing) {
         EXPECT_EQ(e.javaClass(), "java.lang.NoClassDefFoundError");
         EXPECT_THAT(e.what(), HasSubstr("API level 26"));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(AndroidBridgeThreads, WithoutAHostTheDefaultRuntimeAnswersLikeTheVendorsTestMode) {
+    auto previous = AndroidBridge::SetHost(nullptr);
+    auto host = std::dynamic_pointer_cast<SimulatedAndroidRuntime>(AndroidBridge::Host());
+    ASSERT_TRUE(host);
+    EXPECT_EQ(AndroidBridge::Host(), host) << "installed once, then kept";
+    EXPECT_TRUE(host->settings().automaticCallbacks);
+    EXPECT_EQ(host->settings().consentDialogState, "DOES_NOT_APPLY");
+
+    class Started final : public JavaProxy {
+    public:
+        Started() : JavaProxy("com.applovin.sdk.AppLovinSdk$SdkInitializationListener") {
+            OnVoid("onSdkInitialized", [this](const JavaArgs& args) {
+                state = args.Object(0).Call<JavaObject>("getConsentDialogState").Call<std::string>("name");
+            });
+        }
+        std::string state;
+    };
+    auto listener = std::make_shared<Started>();
+    JavaClass("com.applovin.sdk.AppLovinSdk").CallStatic<JavaObject>("getInstance", AndroidBridge::CurrentActivity()).Call("initializeSdk", listener);
+    host->WaitForIdle();
+    EXPECT_EQ(listener->state, "DOES_NOT_APPLY");
+    AndroidBridge::SetHost(std::move(previous));
 }
 
 } // namespace
