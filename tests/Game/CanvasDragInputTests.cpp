@@ -3,6 +3,7 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Core/RectTransform.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Inject/DiContainer.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/EventSystem.h"
 #include "Engine/UI/Graphic.h"
@@ -28,7 +29,9 @@ protected:
         rect->sizeDelta = {0, 0};
         pad->AddComponent<Graphic>();
         input = pad->AddComponent<CanvasDragInput>();
-        input->Construct();
+        // As the game scene does: the container injects the element, which starts its drag loop.
+        container->Bind<Vortane::IInput>().FromInstance(input);
+        container->InjectHierarchy(*canvas);
     }
     void PointerAt(float x, float y) {
         runtime->input().SetPointerPosition(Vector3(x, y, 0));
@@ -44,6 +47,7 @@ protected:
         Frame();
     }
 
+    std::shared_ptr<DiContainer> container = std::make_shared<DiContainer>();
     SceneObject* pad = nullptr;
     CanvasDragInput* input = nullptr;
 };
@@ -52,6 +56,7 @@ protected:
 
 TEST_F(CanvasDragInputTest, TheAxisPointsFromThePressPositionToThePointer) {
     EXPECT_EQ(input->GetAxis(), Vector2::zero()) << "before any drag";
+    EXPECT_TRUE(input->injected());
     EXPECT_EQ(input->rectTransform(), pad->GetComponent<RectTransform>());
     Vector2 seenAtUpdate;
     runtime->AddPhaseHandler(FramePhase::Update, [&] { seenAtUpdate = input->GetAxis(); });
@@ -60,6 +65,7 @@ TEST_F(CanvasDragInputTest, TheAxisPointsFromThePressPositionToThePointer) {
     EXPECT_EQ(input->GetAxis(), Vector2::zero()) << "a press alone does not steer";
     PointerAt(100, 300);
     EXPECT_EQ(input->GetAxis(), Vector2(0, 1));
+    EXPECT_EQ(container->ResolveComponent<Vortane::IInput>()->GetAxis(), Vector2(0, 1)) << "read through IInput";
     EXPECT_EQ(seenAtUpdate, Vector2(0, 1)) << "the regular update of the same frame sees it";
     PointerAt(300, 100);
     EXPECT_EQ(input->GetAxis(), Vector2(1, 0)) << "not the direction of the last motion";
