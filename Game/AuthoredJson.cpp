@@ -49,7 +49,9 @@ void AuthoredJson::Fail(const char* field, const std::string& message) const {
 void AuthoredJson::Read(const char* field, float& value, float minimum) const {
     const nlohmann::json* node = Find(field);
     if (!node) return;
-    if (!node->is_number() || !std::isfinite(node->get<double>())) Fail(field, "expected a number");
+    if (!node->is_number() || !std::isfinite(node->get<double>()) ||
+        std::abs(node->get<double>()) > std::numeric_limits<float>::max())
+        Fail(field, "expected a number within the range of a 32-bit float");
     const double read = node->get<double>();
     if (read < minimum) Fail(field, "must be at least " + nlohmann::json(minimum).dump());
     value = static_cast<float>(read);

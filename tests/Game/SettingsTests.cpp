@@ -83,6 +83,8 @@ TEST_F(SettingsAssetTest, BadFilesNameTheFileAndTheField) {
          "settings.gameSettings.startComboCount"},
         {"fractional combo count", R"({"settings": {"gameSettings": {"startComboCount": 2.5}}})",
          "settings.gameSettings.startComboCount"},
+        {"combo duration beyond a float", R"({"settings": {"gameSettings": {"comboDuration": 1e39}}})",
+         "settings.gameSettings.comboDuration"},
         {"negative combo duration", R"({"settings": {"gameSettings": {"comboDuration": -1}}})",
          "settings.gameSettings.comboDuration"},
         {"unknown force mode", R"({"settings": {"gameSettings": {"cutterTarget": {"forceMode": "Push"}}}})",
