@@ -5,6 +5,7 @@
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Inject/ProjectContext.h"
 #include "Engine/Inject/SceneContext.h"
+#include "Game/ApplicationSettingsAsset.h"
 #include "Game/LevelMastersAsset.h"
 #include "Game/ProjectInstaller.h"
 #include "Game/Scenes/Game/GameSceneLoader.h"
@@ -16,11 +17,13 @@ namespace Vortane {
 
 namespace {
 void BuildProjectContext() {
-    // A bad catalogue stops the start here, with the error naming its file and field.
+    // A bad settings file or catalogue stops the start here, with the error naming its file and field.
+    auto settings = ApplicationSettingsAsset::Load();
     auto levelMasters = LevelMastersAsset::Load();
-    engine::ProjectContext::Create([&levelMasters](engine::ProjectContext& context) {
+    engine::ProjectContext::Create([&](engine::ProjectContext& context) {
         auto& object = context.sceneObject();
         auto* project = object.AddComponent<ProjectInstaller>();
+        project->SetSettings(settings);
         project->SetLevelMasters(levelMasters);
         context.AddInstaller(project);
         context.AddInstaller(object.AddComponent<Scenes::SceneLoadersInstaller>());

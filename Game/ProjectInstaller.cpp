@@ -26,10 +26,19 @@ void ProjectInstaller::SetAdsManagerStarterForTests(AdsManagerStarter starter) {
 void ProjectInstaller::InstallBindings() {
     if (!_levelMasters)
         throw engine::InvalidOperationException("ProjectInstaller on '" + name() + "' has no level masters asset.");
+    if (!_settings)
+        throw engine::InvalidOperationException("ProjectInstaller on '" + name() + "' has no settings asset.");
     Torvask::AdManager* adManager = StartAdsManager();
 
     auto& bindings = container();
     bindings.Bind<Torvask::AdManager>().FromInstance(adManager);
+    // The records live in the settings asset, which the bindings keep alive.
+    const ApplicationSettings& settings = _settings->settings();
+    bindings.Bind<const ApplicationSettings>().FromInstance(std::shared_ptr<const ApplicationSettings>(_settings, &settings));
+    bindings.Bind<const GameSettings>().FromInstance(std::shared_ptr<const GameSettings>(_settings, &settings.game()));
+    bindings.Bind<const DebugSettings>().FromInstance(std::shared_ptr<const DebugSettings>(_settings, &settings.debug()));
+    bindings.Bind<const Scenes::Game::PlayerSettings>().FromInstance(
+        std::shared_ptr<const Scenes::Game::PlayerSettings>(_settings, &settings.player()));
     bindings.Bind<const LevelMastersVO>().FromInstance(_levelMasters->masters());
     bindings.Bind<LevelProgressSaveData>().FromInstance(LevelProgressSaveData::Instance());
 }

@@ -49,6 +49,7 @@ protected:
         auto asset = catalogue;
         engine::ProjectContext::Create([asset](engine::ProjectContext& context) {
             auto* project = context.sceneObject().AddComponent<ProjectInstaller>();
+            project->SetSettings(ApplicationSettingsAsset::FromJson(nlohmann::json::object(), "Defaults.json"));
             project->SetLevelMasters(asset);
             context.AddInstaller(project);
             context.AddInstaller(context.sceneObject().AddComponent<Scenes::SceneLoadersInstaller>());

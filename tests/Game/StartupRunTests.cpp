@@ -80,21 +80,31 @@ TEST_F(StartupRun, AFirstRunPlaysTheFirstCatalogueEntry) {
     EXPECT_EQ(level->master, (*masters)[0]);
 }
 
-TEST_F(StartupRun, AnEmptyCatalogueStopsTheStartWithAnErrorNamingTheFileAndField) {
-    testing_support::TempFolder assets;
-    std::filesystem::copy(testing_support::AssetsPath() / "Resources", assets.path() / "Resources",
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories(assets.path() / "Levels");
-    std::ofstream(assets.path() / "Levels" / "LevelMasters.json") << R"({"shuffleSeed": 1, "levels": []})";
-    auto options = testing_support::OptionsFor(data.path());
-    options.assetsPath = assets.path();
-    runtime.reset();
-    runtime = std::make_unique<engine::Runtime>(options);
+TEST_F(StartupRun, BadStartUpAssetsStopTheStartWithAnErrorNamingTheFileAndField) {
+    struct Case {
+        const char* file;
+        const char* contents; // null: the file is missing
+        const char* error;
+    };
+    for (Case c : {Case{"Levels/LevelMasters.json", R"({"shuffleSeed": 1, "levels": []})", "LevelMasters.json: field 'levels'"},
+                   Case{"Settings/ApplicationSettings.json", R"({"settings": {"gameSettings": {"comboDuration": "long"}}})",
+                        "ApplicationSettings.json: field 'settings.gameSettings.comboDuration'"},
+                   Case{"Settings/ApplicationSettings.json", nullptr, "ApplicationSettings.json"}}) {
+        testing_support::TempFolder assets;
+        std::filesystem::copy(testing_support::AssetsPath(), assets.path(), std::filesystem::copy_options::recursive);
+        if (c.contents) std::ofstream(assets.path() / c.file) << c.contents;
+        else std::filesystem::remove(assets.path() / c.file);
+        auto options = testing_support::OptionsFor(data.path());
+        options.assetsPath = assets.path();
+        runtime.reset();
+        log.Clear();
+        runtime = std::make_unique<engine::Runtime>(options);
 
-    Bootstrap(*runtime);
-    runtime->LoadSceneNow(InitializeSceneName);
-    Frames(2);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "LevelMasters.json: field 'levels'")) << "named at start-up";
-    EXPECT_EQ(runtime->activeScene().name(), InitializeSceneName) << "no level is loaded";
-    EXPECT_EQ(Torvask::AdManager::Instance(), nullptr) << "the project installer never ran";
+        Bootstrap(*runtime);
+        runtime->LoadSceneNow(InitializeSceneName);
+        Frames(2);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error)) << "named at start-up: " << c.file;
+        EXPECT_EQ(runtime->activeScene().name(), InitializeSceneName) << "no level is loaded";
+        EXPECT_EQ(Torvask::AdManager::Instance(), nullptr) << "the project installer never ran";
+    }
 }
