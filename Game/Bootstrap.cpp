@@ -11,7 +11,10 @@
 #include "Game/Scenes/Game/GameSceneLoader.h"
 #include "Game/Scenes/Initialize/InitializeSceneLoop.h"
 #include "Game/Scenes/SceneLoadersInstaller.h"
+#include "AndroidModules/GDPRConsentMAXAdsModule.h"
+#include "AndroidModules/NativeUtilsPlugin_Android.h"
 #include "Managers/GDPRConsentManager.h"
+#include "Managers/NativeUtils.h"
 
 namespace Vortane {
 
@@ -44,6 +47,9 @@ void BuildGameScene(engine::Scene&) {
 void Bootstrap(engine::Runtime& runtime) {
     runtime.RegisterScene(InitializeSceneName, BuildInitializeScene);
     runtime.RegisterScene(Scenes::Game::GameSceneLoader::SceneName, BuildGameScene);
+    // The platform's back ends: the consent module the configuration names, the native utilities.
+    Torvask::GDPRConsentMAXAdsModule::RegisterClass();
+    Torvask::NativeUtils::SetPlugin(std::make_unique<Torvask::NativeUtilsPlugin_Android>());
     Torvask::GDPRConsentManager::RegisterInitializeHook(runtime);
     runtime.AddBeforeFirstSceneLoad(BuildProjectContext);
 }

@@ -4,7 +4,7 @@
 #include "Engine/Inject/DiContainer.h"
 #include "Game/LevelMastersVO.h"
 #include "Game/LevelProgressSaveData.h"
-#include "Managers/DummyAdModule.h"
+#include "AndroidModules/MAXAdsModule.h"
 
 namespace Vortane {
 
@@ -16,8 +16,7 @@ ProjectInstaller::AdsManagerStarter& StarterOverride() {
 
 Torvask::AdManager* StartAdsManager() {
     if (auto& starter = StarterOverride()) return starter();
-    // The inert module stands in until the Android ads module is built.
-    return Torvask::AdManager::Initialize<Torvask::DummyAdModule>();
+    return Torvask::AdManager::Initialize<Torvask::MAXAdsModule>();
 }
 } // namespace
 

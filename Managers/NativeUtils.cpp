@@ -3,16 +3,24 @@
 #include <memory>
 
 #include "Engine/Core/Application.h"
+#include "Managers/NativeUtilsPlugin.h"
 #include "Managers/NativeUtilsPlugin_Stub.h"
 
 namespace Torvask {
 namespace {
-// Made on first use. This build has no native services, so the stub answers from the engine.
+// The platform's plugin, installed by the game's boot; until then the stub answers from the engine.
+std::unique_ptr<NativeUtilsPlugin>& installed() {
+    static std::unique_ptr<NativeUtilsPlugin> instance;
+    return instance;
+}
 NativeUtilsPlugin& plugin() {
-    static const std::unique_ptr<NativeUtilsPlugin> instance = std::make_unique<NativeUtilsPlugin_Stub>();
+    auto& instance = installed();
+    if (!instance) instance = std::make_unique<NativeUtilsPlugin_Stub>();
     return *instance;
 }
 } // namespace
+
+void NativeUtils::SetPlugin(std::unique_ptr<NativeUtilsPlugin> platformPlugin) { installed() = std::move(platformPlugin); }
 
 std::string NativeUtils::GetDataDirectory() { return plugin().GetDataDirectory(); }
 std::string NativeUtils::GetCacheDirectory() { return plugin().GetCacheDirectory(); }

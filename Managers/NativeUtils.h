@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Torvask {
+
+class NativeUtilsPlugin;
 
 /// Device facilities of the kit: folders, version, screen, web addresses, language, the store
 /// page and review prompt, alerts and haptics. Each call goes to the platform's plugin on the
@@ -22,6 +25,10 @@ public:
     };
 
     NativeUtils() = delete;
+
+    /// Installs the platform's plugin (the game's boot, once, before the first call; null goes
+    /// back to the stub). Game thread.
+    static void SetPlugin(std::unique_ptr<NativeUtilsPlugin> platformPlugin);
 
     /// The app's own data folder.
     static std::string GetDataDirectory();

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Android/SimulatedAndroidScope.h"
 #include "Engine/Math/Color.h"
 #include "Game/LevelProgressSaveData.h"
 #include "Game/ProjectInstaller.h"
@@ -49,6 +50,9 @@ protected:
         Vortane::ProjectInstaller::SetAdsManagerStarterForTests({});
         ResetProcessState();
     }
+
+    /// A fresh simulated device and vendor SDKs for each test.
+    engine::android::SimulatedAndroidScope android;
 
     /// The calls the started ads manager's module has received.
     static const std::vector<std::string>& AdCalls() {

@@ -37,10 +37,10 @@ TEST_F(StartupRun, StartsTheSavedLevelOneFrameAfterTheStartUpScene) {
     Bootstrap(*runtime);
     runtime->LoadSceneNow(InitializeSceneName);
 
-    // The consent gate decided first (no consent module is linked in yet: refused), so the ads
-    // manager started inside the project installer.
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Torvask.GDPRConsentMAXAdsModule"));
-    EXPECT_EQ(AdCalls(), (std::vector<std::string>{"OnInitialize", "SetPrivacyStatus false"}));
+    // The consent module starts the ad SDK; its answer (outside the EEA: granted) comes back from
+    // the SDK's thread through the game-thread dispatcher in the next update, so the ads module
+    // has not started yet; then the start-up loop's banner requests reach the started module.
+    EXPECT_TRUE(AdCalls().empty());
     auto project = engine::ProjectContext::Find();
     ASSERT_NE(project, nullptr);
     auto masters = project->container()->Resolve<const LevelMastersVO>();
@@ -51,10 +51,12 @@ TEST_F(StartupRun, StartsTheSavedLevelOneFrameAfterTheStartUpScene) {
     EXPECT_EQ(engine::Application::targetFrameRate(), 60);
     EXPECT_EQ(engine::QualitySettings::vSyncCount(), 0);
 
+    android->WaitForIdle(); // the SDK has answered; the answer waits for the game thread
     Frame();
-    EXPECT_EQ(AdCalls(), (std::vector<std::string>{"OnInitialize", "SetPrivacyStatus false", "ShowBannerBack Banner white",
-                                                   "SetBannerAdPosition Banner Bottom", "ShowBannerAd Banner"}));
-    ASSERT_EQ(runtime->activeScene().name(), "Game");
+    ASSERT_EQ(runtime->activeScene().name(), "Game") << "one frame after the start-up scene";
+    EXPECT_EQ(AdCalls(), (std::vector<std::string>{"OnInitialize", "SetPrivacyStatus true", "ShowBannerBack Banner white",
+                                                   "SetBannerAdPosition Banner Bottom", "ShowBannerAd Banner"}))
+        << "the banner requests waited for the module and were replayed in their order";
     auto container = SceneContainer(runtime->activeScene());
     ASSERT_NE(container, nullptr);
     auto level = container->Resolve<const LevelVO>();
@@ -62,7 +64,7 @@ TEST_F(StartupRun, StartsTheSavedLevelOneFrameAfterTheStartUpScene) {
     EXPECT_EQ(level->number(), 4);
     EXPECT_EQ(level->master, masters->Pick(3));
     EXPECT_EQ(container->parent(), project->container());
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << "nothing failed but the missing consent module";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 
     Frames(3);
     EXPECT_EQ(AdCalls().size(), 5u) << "the start-up loop ran once";
