@@ -48,18 +48,18 @@ AudioClip::~AudioClip() = default;
 std::shared_ptr<AudioClip> AudioClip::FromBytes(std::vector<std::uint8_t> bytes, const std::string& source) {
     std::shared_ptr<AudioClip> clip(new AudioClip());
     if (StartsWith(bytes, 0, "RIFF") && StartsWith(bytes, 8, "WAVE")) {
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec wav{};
         Uint8* buffer = nullptr;
         Uint32 length = 0;
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length))
+        if (!SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &length))
             throw DataFileException(source, "", std::string("malformed WAV data: ") + SDL_GetError());
         SDL_FreeWAV(buffer);
-        const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-        if (frameBytes <= 0 || spec.freq <= 0) throw DataFileException(source, "", "WAV data without channels or rate");
+        const int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+        if (frameBytes <= 0 || wav.freq <= 0) throw DataFileException(source, "", "WAV data without channels or rate");
         clip->_encoding = Encoding::Wav;
-        clip->_channels = spec.channels;
-        clip->_frequency = spec.freq;
+        clip->_channels = wav.channels;
+        clip->_frequency = wav.freq;
         clip->_samples = static_cast<int>(length / static_cast<Uint32>(frameBytes));
     } else if (StartsWith(bytes, 0, "OggS")) {
         int error = 0;
