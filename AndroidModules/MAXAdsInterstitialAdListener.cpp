@@ -5,26 +5,31 @@
 namespace Torvask {
 
 MAXAdsInterstitialAdListener::MAXAdsInterstitialAdListener(std::weak_ptr<MAXAdsPlugin_Android> p, AdCategory c,
-                                                   AppConfig::MAXAdsAdUnitConfig unit)
-    : JavaProxy("com.applovin.mediation.MaxAdListener"), plugin(std::move(p)), adCategory(c), adUnitConfig(std::move(unit)) {
+                                                           AppConfig::MAXAdsAdUnitConfig unit)
+    : MAXAdsInterstitialAdListener("com.applovin.mediation.MaxAdListener", std::move(p), c, std::move(unit)) {}
+
+MAXAdsInterstitialAdListener::MAXAdsInterstitialAdListener(const char* interfaceName, std::weak_ptr<MAXAdsPlugin_Android> p,
+                                                           AdCategory c, AppConfig::MAXAdsAdUnitConfig unit)
+    : JavaProxy(interfaceName), plugin(std::move(p)), adCategory(c), adUnitConfig(std::move(unit)) {
     using Type = MAXAdsPlugin::CallbackType;
     using engine::android::JavaArgs;
-    auto raise = [this](Type type) {
-        return [this, type](const JavaArgs&) {
-            if (auto target = plugin.lock()) target->adListenerInvoker(adCategory, adUnitConfig.AdType, type);
-        };
-    };
     auto closeOnGameThread = [this](bool displayFailed) {
         return [this, displayFailed](const JavaArgs&) {
             if (auto target = plugin.lock()) target->raiseClosedOnGameThread(adCategory, adUnitConfig.AdType, displayFailed);
         };
     };
-    OnVoid("onAdLoaded", raise(Type::AdLoaded));
-    OnVoid("onAdLoadFailed", raise(Type::AdFailedToLoad));
-    OnVoid("onAdDisplayed", raise(Type::AdOpening));
+    OnVoid("onAdLoaded", Raise(Type::AdLoaded));
+    OnVoid("onAdLoadFailed", Raise(Type::AdFailedToLoad));
+    OnVoid("onAdDisplayed", Raise(Type::AdOpening));
     OnVoid("onAdHidden", closeOnGameThread(false));
-    OnVoid("onAdClicked", raise(Type::AdLeavingApplication));
+    OnVoid("onAdClicked", Raise(Type::AdLeavingApplication));
     OnVoid("onAdDisplayFailed", closeOnGameThread(true));
+}
+
+std::function<void(const engine::android::JavaArgs&)> MAXAdsInterstitialAdListener::Raise(MAXAdsPlugin::CallbackType type) {
+    return [this, type](const engine::android::JavaArgs&) {
+        if (auto target = plugin.lock()) target->adListenerInvoker(adCategory, adUnitConfig.AdType, type);
+    };
 }
 
 } // namespace Torvask
