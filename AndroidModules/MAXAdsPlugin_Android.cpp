@@ -351,14 +351,17 @@ void MAXAdsPlugin_Android::ShowInterstitialAd(AdCategory c) {
     });
 }
 
-bool MAXAdsPlugin_Android::IsInterstitialAdLoaded(AdCategory c) {
+bool MAXAdsPlugin_Android::isReady(AdCategory c, const char* adClass) {
     JavaObject ad;
     {
         std::lock_guard lock(_lock);
         if (auto found = jAdInstanceDict.find(c); found != jAdInstanceDict.end()) ad = found->second;
     }
-    return ad && ad.className() == kInterstitial && ad.Call<bool>("isReady");
+    // The question runs on the caller's thread, outside the lock.
+    return ad && ad.className() == adClass && ad.Call<bool>("isReady");
 }
+
+bool MAXAdsPlugin_Android::IsInterstitialAdLoaded(AdCategory c) { return isReady(c, kInterstitial); }
 
 void MAXAdsPlugin_Android::LoadRewardBasedVideoAd(AdCategory c) {
     post("loading the rewarded ad", c, [c](MAXAdsPlugin_Android& plugin) {
@@ -372,14 +375,7 @@ void MAXAdsPlugin_Android::ShowRewardBasedVideoAd(AdCategory c) {
     });
 }
 
-bool MAXAdsPlugin_Android::IsRewardBasedVideoAdLoaded(AdCategory c) {
-    JavaObject ad;
-    {
-        std::lock_guard lock(_lock);
-        if (auto found = jAdInstanceDict.find(c); found != jAdInstanceDict.end()) ad = found->second;
-    }
-    return ad && ad.className() == kRewarded && ad.Call<bool>("isReady");
-}
+bool MAXAdsPlugin_Android::IsRewardBasedVideoAdLoaded(AdCategory c) { return isReady(c, kRewarded); }
 
 void MAXAdsPlugin_Android::SetPrivacyStatus(bool status) {
     JavaClass("com.applovin.sdk.AppLovinPrivacySettings").CallStatic("setHasUserConsent", status, statics().jActivity);
