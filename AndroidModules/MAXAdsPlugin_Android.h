@@ -58,6 +58,7 @@ private:
     void post(const char* what, AdCategory c, std::function<void(MAXAdsPlugin_Android&)> work);
     /// The ad object of `c` when it is of the class `className`, else null with a warning for `command`.
     JavaObject adObjectOf(AdCategory c, const char* className, const char* command);
+    /// Whether the ad object of `c` is of the class `adClass` and ready (asked on the caller's thread).
     bool isReady(AdCategory c, const char* adClass);
     JavaObject backViewOf(AdCategory c, const char* command);
     /// Raises the close of `c` on the game thread (through the dispatcher); `displayFailed` marks a
