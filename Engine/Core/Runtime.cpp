@@ -101,6 +101,14 @@ void Runtime::ForEachBehaviour(F&& f) {
     }
 }
 
+template <class F>
+void Runtime::ForEachActiveBehaviour(F&& f) {
+    // Application events reach every active and enabled behaviour, also one whose Start is pending.
+    const std::size_t count = _behaviours.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Behaviour* b = _behaviours[i]) f(*b);
+}
+
 void Runtime::CompactBehaviours() {
     if (!_behavioursDirty) return;
     std::size_t out = 0;
@@ -434,13 +442,13 @@ void Runtime::DontDestroyOnLoad(SceneObject& object) {
 void Runtime::SetApplicationPaused(bool paused) {
     if (_paused == paused) return;
     _paused = paused;
-    ForEachBehaviour([paused](Behaviour& b) { Guarded("OnApplicationPause", b, [&] { b.OnApplicationPause(paused); }); });
+    ForEachActiveBehaviour([paused](Behaviour& b) { Guarded("OnApplicationPause", b, [&] { b.OnApplicationPause(paused); }); });
 }
 
 void Runtime::Quit() {
     if (_quitRequested) return;
     _quitRequested = true;
-    ForEachBehaviour([](Behaviour& b) { Guarded("OnApplicationQuit", b, [&] { b.OnApplicationQuit(); }); });
+    ForEachActiveBehaviour([](Behaviour& b) { Guarded("OnApplicationQuit", b, [&] { b.OnApplicationQuit(); }); });
 }
 
 } // namespace engine

@@ -143,6 +143,8 @@ private:
     void RunSceneLoad();
     template <class F>
     void ForEachBehaviour(F&& f);
+    template <class F>
+    void ForEachActiveBehaviour(F&& f);
     void CompactBehaviours();
 
     void Register(Behaviour& behaviour);

@@ -65,3 +65,19 @@ TEST_F(FrameLoopTest, FixedStepsFollowScaledTime) {
     Frame(0.05f); // none while paused
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "r:FixedUpdate"), 3);
 }
+
+TEST_F(FrameLoopTest, ApplicationEventsReachBehavioursBeforeTheirFirstFrame) {
+    struct Listener : Behaviour {
+        std::vector<std::string>* events = nullptr;
+        void OnApplicationPause(bool paused) override { events->push_back(paused ? "pause" : "resume"); }
+        void OnApplicationQuit() override { events->push_back("quit"); }
+    };
+    auto* listener = SceneObject::Create("host")->AddComponent<Listener>();
+    listener->events = &trace;
+    runtime->SetApplicationPaused(true); // before any frame, so before Start
+    runtime->SetApplicationPaused(true);
+    Frame();
+    runtime->SetApplicationPaused(false);
+    runtime->Quit();
+    EXPECT_EQ(trace, (std::vector<std::string>{"pause", "resume", "quit"}));
+}
