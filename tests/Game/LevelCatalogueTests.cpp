@@ -161,21 +161,7 @@ TEST(LevelCatalogueTest, LevelValueObjects) {
 
 namespace {
 
-class LevelMastersAssetTest : public testing_support::RuntimeTest {
-protected:
-    LevelMastersAssetTest() {
-        runtime.reset();
-        auto options = testing_support::OptionsFor(data.path());
-        options.assetsPath = assets.path();
-        runtime = std::make_unique<engine::Runtime>(options);
-    }
-    void Author(const std::string& assetPath, const std::string& json) {
-        const auto file = assets.path() / (assetPath + ".json");
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << json;
-    }
-    testing_support::TempFolder assets;
-};
+using LevelMastersAssetTest = testing_support::AuthoredAssetsTest;
 
 } // namespace
 

@@ -14,23 +14,7 @@ using Vortane::Scenes::Game::ForceMode;
 namespace {
 
 // A runtime over a scratch assets folder, so that each test authors its own files.
-class SettingsAssetTest : public ::testing::Test {
-protected:
-    SettingsAssetTest() {
-        auto options = testing_support::OptionsFor(data.path());
-        options.assetsPath = assets.path();
-        runtime = std::make_unique<engine::Runtime>(options);
-    }
-    void Author(const std::string& assetPath, const std::string& json) {
-        const auto file = assets.path() / (assetPath + ".json");
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << json;
-    }
-
-    testing_support::TempFolder data;
-    testing_support::TempFolder assets;
-    std::unique_ptr<engine::Runtime> runtime;
-};
+using SettingsAssetTest = testing_support::AuthoredAssetsTest;
 
 } // namespace
 

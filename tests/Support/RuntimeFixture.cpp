@@ -1,6 +1,7 @@
 #include "Support/RuntimeFixture.h"
 
 #include <atomic>
+#include <fstream>
 #include <random>
 #include <unistd.h>
 
@@ -35,5 +36,18 @@ engine::RuntimeOptions OptionsFor(const std::filesystem::path& data) {
 RuntimeTest::RuntimeTest() : runtime(std::make_unique<engine::Runtime>(OptionsFor(data.path()))) {}
 
 RuntimeTest::~RuntimeTest() { runtime.reset(); }
+
+AuthoredAssetsTest::AuthoredAssetsTest() {
+    runtime.reset();
+    auto options = OptionsFor(data.path());
+    options.assetsPath = assets.path();
+    runtime = std::make_unique<engine::Runtime>(options);
+}
+
+void AuthoredAssetsTest::Author(const std::string& assetPath, const std::string& json) {
+    const auto file = assets.path() / (assetPath + ".json");
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << json;
+}
 
 } // namespace testing_support

@@ -45,4 +45,14 @@ protected:
     std::unique_ptr<engine::Runtime> runtime;
 };
 
+/// A RuntimeTest whose runtime reads a scratch assets folder, in which each test authors its files.
+class AuthoredAssetsTest : public RuntimeTest {
+protected:
+    AuthoredAssetsTest();
+    /// Writes `json` as the asset `assetPath` (without extension) of the scratch folder.
+    void Author(const std::string& assetPath, const std::string& json);
+
+    TempFolder assets;
+};
+
 } // namespace testing_support
