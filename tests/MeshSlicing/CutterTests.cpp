@@ -315,8 +315,10 @@ TEST_F(CutFlowThreads, TargetOrCutterGoingAwayMidCutStillGetsOneAnswer) {
     events.clear();
     CutterTarget* second = cut_scene::StaticCube("Crate");
     auto orphan = std::make_shared<Answer>();
-    cutter->Cut(TargetHandle(second), Vector3(), Vector3(0, 1, 0), Record(orphan));
-    engine::Object::Destroy(&cutter->sceneObject());
+    runtime->Post(engine::FramePhase::LateUpdate, [&] {
+        cutter->Cut(TargetHandle(second), Vector3(), Vector3(0, 1, 0), Record(orphan));
+        engine::Object::Destroy(&cutter->sceneObject());
+    });
     ASSERT_TRUE(StepUntil(*runtime, [&] { return orphan->calls > 0; }));
     Frames(3);
     EXPECT_EQ(orphan->calls, 1);
