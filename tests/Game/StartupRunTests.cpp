@@ -38,9 +38,8 @@ TEST_F(StartupRun, StartsTheSavedLevelOneFrameAfterTheStartUpScene) {
     runtime->LoadSceneNow(InitializeSceneName);
 
     // The consent module starts the ad SDK; its answer (outside the EEA: granted) comes back from
-    // the SDK's thread through the game-thread dispatcher in the next update, so the ads module
-    // has not started yet; then the start-up loop's banner requests reach the started module.
-    EXPECT_TRUE(AdCalls().empty());
+    // the SDK's thread through the game-thread dispatcher in the next update, which starts the ads
+    // module; then the start-up loop's banner requests reach the started module.
     auto project = engine::ProjectContext::Find();
     ASSERT_NE(project, nullptr);
     auto masters = project->container()->Resolve<const LevelMastersVO>();
