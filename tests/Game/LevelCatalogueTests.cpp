@@ -221,13 +221,6 @@ TEST_F(LevelMastersAssetTest, BadFilesNameTheFileAndTheField) {
         SCOPED_TRACE(c.what);
         const std::string path = std::string("Levels/Case") + std::to_string(&c - cases);
         if (c.json) Author(path, c.json);
-        try {
-            LevelMastersAsset::Load(path);
-            ADD_FAILURE() << "loaded";
-        } catch (const engine::DataFileException& e) {
-            EXPECT_EQ(e.File(), (assets.path() / (path + ".json")).string());
-            EXPECT_EQ(e.Field(), c.field);
-            EXPECT_NE(std::string(e.what()).find(e.File()), std::string::npos) << "the message names the file";
-        }
+        ExpectRefused(path, [](const std::string& p) { LevelMastersAsset::Load(p); }, c.field);
     }
 }

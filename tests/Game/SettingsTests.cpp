@@ -83,13 +83,7 @@ TEST_F(SettingsAssetTest, BadFilesNameTheFileAndTheField) {
         SCOPED_TRACE(c.what);
         const std::string path = std::string("Settings/Case") + std::to_string(&c - cases);
         if (c.json) Author(path, c.json);
-        try {
-            ApplicationSettingsAsset::Load(path);
-            ADD_FAILURE() << "loaded";
-        } catch (const engine::DataFileException& e) {
-            EXPECT_EQ(e.File(), (assets.path() / (path + ".json")).string());
-            EXPECT_EQ(e.Field(), c.field);
-        }
+        ExpectRefused(path, [](const std::string& p) { ApplicationSettingsAsset::Load(p); }, c.field);
     }
     EXPECT_THROW(ApplicationSettingsAsset::Load("../Outside"), engine::DataFileException);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Engine/Core/Exceptions.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 
@@ -51,6 +52,19 @@ protected:
     AuthoredAssetsTest();
     /// Writes `json` as the asset `assetPath` (without extension) of the scratch folder.
     void Author(const std::string& assetPath, const std::string& json);
+    /// Expects `load(assetPath)` to throw a DataFileException that names the asset's file (also in
+    /// its message) and `field`.
+    template <class Load>
+    void ExpectRefused(const std::string& assetPath, Load load, const std::string& field) {
+        try {
+            load(assetPath);
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::DataFileException& e) {
+            EXPECT_EQ(e.File(), (assets.path() / (assetPath + ".json")).string());
+            EXPECT_EQ(e.Field(), field);
+            EXPECT_NE(std::string(e.what()).find(e.File()), std::string::npos) << "the message names the file";
+        }
+    }
 
     TempFolder assets;
 };
