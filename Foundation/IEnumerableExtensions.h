@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Foundation/SubtractiveRandom.h"
 
 namespace Vortane {

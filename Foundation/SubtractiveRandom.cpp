@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 
 namespace Vortane {
 namespace {

@@ -1,6 +1,6 @@
 #include "Game/Analytics.h"
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Reactive/FrameStreams.h"

@@ -5,10 +5,10 @@
 
 #include "Engine/Reactive/Disposable.h"
 #include "Game/LevelVO.h"
-#include "Managers/AdType.h"
-#include "Managers/AnalyticsManager.h"
-#include "Managers/AnalyticsParameter.h"
-#include "Managers/IAPMetadata.h"
+#include "Managers/Ads/AdType.h"
+#include "Managers/Analytics/AnalyticsManager.h"
+#include "Managers/Analytics/AnalyticsParameter.h"
+#include "Managers/Purchases/IAPMetadata.h"
 
 namespace Vortane {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "Managers/AnalyticsParameter.h"
+#include "Managers/Analytics/AnalyticsParameter.h"
 
 namespace Vortane {
 

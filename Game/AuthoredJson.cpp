@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Engine/Core/AtomicFile.h"
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Resources.h"
 
 namespace Vortane {

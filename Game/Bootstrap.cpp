@@ -11,10 +11,10 @@
 #include "Game/Scenes/Game/GameSceneLoader.h"
 #include "Game/Scenes/Initialize/InitializeSceneLoop.h"
 #include "Game/Scenes/SceneLoadersInstaller.h"
-#include "AndroidModules/GDPRConsentMAXAdsModule.h"
-#include "AndroidModules/NativeUtilsPlugin_Android.h"
-#include "Managers/GDPRConsentManager.h"
-#include "Managers/NativeUtils.h"
+#include "AndroidModules/MAXConsent/GDPRConsentMAXAdsModule.h"
+#include "AndroidModules/NativeUtils/NativeUtilsPlugin_Android.h"
+#include "Managers/Consent/GDPRConsentManager.h"
+#include "Managers/NativeUtils/NativeUtils.h"
 
 namespace Vortane {
 

@@ -1,6 +1,6 @@
 #include "Game/Layer.h"
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 
 namespace Vortane {
 

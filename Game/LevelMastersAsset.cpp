@@ -1,6 +1,6 @@
 #include "Game/LevelMastersAsset.h"
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Log.h"
 #include "Game/AuthoredJson.h"
 

@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Foundation/IEnumerableExtensions.h"
 #include "Foundation/SubtractiveRandom.h"
 

@@ -3,7 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/SaveStore.h"
 
 namespace Vortane {

@@ -1,10 +1,10 @@
 #include "Game/ProjectInstaller.h"
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Inject/DiContainer.h"
 #include "Game/LevelMastersVO.h"
 #include "Game/LevelProgressSaveData.h"
-#include "AndroidModules/MAXAdsModule.h"
+#include "AndroidModules/MAXAds/MAXAdsModule.h"
 
 namespace Vortane {
 

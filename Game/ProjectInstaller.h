@@ -5,7 +5,7 @@
 #include "Engine/Inject/Installer.h"
 #include "Game/ApplicationSettingsAsset.h"
 #include "Game/LevelMastersAsset.h"
-#include "Managers/AdManager.h"
+#include "Managers/Ads/AdManager.h"
 
 namespace Vortane {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Render/Mesh.h"
 
 namespace MeshCutter {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "MeshSlicing/CutterMesh.h"
 
 namespace MeshCutter {

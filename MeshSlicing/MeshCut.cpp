@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Math/Mathf.h"
 #include "Engine/Math/Ray.h"

@@ -1,8 +1,14 @@
 # vortane_library(<target> DEPS <targets...>): a static library from every .cpp under the
-# calling folder (recursively), with the repository root as its include root.
+# calling folder (recursively, leaving out subfolders that are targets of their own, i.e. hold
+# a CMakeLists.txt), with the repository root as its include root.
 function(vortane_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list ${own_lists})
+    get_filename_component(subdir ${list} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${subdir}/")
+  endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -4,7 +4,7 @@
 #include "Engine/Android/JavaClass.h"
 #include "Engine/Android/JavaHost.h"
 #include "Engine/Android/JavaProxy.h"
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 
 namespace engine::android {
 

@@ -4,7 +4,7 @@
 
 #include "Engine/Android/AndroidBridge.h"
 #include "Engine/Android/JavaHost.h"
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Log.h"
 
 namespace engine::android {

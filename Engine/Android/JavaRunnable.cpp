@@ -1,6 +1,6 @@
 #include "Engine/Android/JavaRunnable.h"
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 
 namespace engine::android {
 

@@ -7,7 +7,7 @@
 #include "Engine/Android/JavaException.h"
 #include "Engine/Android/JavaProxy.h"
 #include "Engine/Android/SimulatedClass.h"
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 
 namespace engine::android {
 

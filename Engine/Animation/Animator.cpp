@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/FieldVisitor.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Time.h"

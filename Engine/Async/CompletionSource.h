@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Engine/Async/Task.h"
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 
 namespace engine {
 

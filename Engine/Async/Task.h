@@ -8,7 +8,7 @@
 #include <utility>
 #include <variant>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Resources.h"
 

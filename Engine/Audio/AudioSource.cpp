@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Engine/Audio/AudioSystem.h"
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/FieldVisitor.h"
 
 namespace engine {

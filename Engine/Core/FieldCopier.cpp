@@ -1,7 +1,7 @@
 #include "Engine/Core/FieldCopier.h"
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 
 namespace engine {
 namespace {

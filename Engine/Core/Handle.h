@@ -3,7 +3,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Object.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "Engine/Core/JsonFieldReader.h"
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 
 namespace engine {
 

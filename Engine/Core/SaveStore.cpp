@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "Engine/Core/AtomicFile.h"
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 

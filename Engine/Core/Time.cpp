@@ -1,6 +1,6 @@
 #include "Engine/Core/Time.h"
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Runtime.h"
 
 namespace engine {

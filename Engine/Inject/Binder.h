@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Object.h"
 #include "Engine/Core/SceneObject.h"

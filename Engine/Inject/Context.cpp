@@ -1,6 +1,6 @@
 #include "Engine/Inject/Context.h"
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/FieldVisitor.h"
 #include "Engine/Inject/DiContainer.h"
 #include "Engine/Inject/Installer.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Object.h"
 #include "Engine/Inject/Injectable.h"

@@ -1,6 +1,6 @@
 #include "Engine/Inject/Installer.h"
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Inject/DiContainer.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Inject/DiContainer.h"
 

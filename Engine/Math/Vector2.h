@@ -1,5 +1,5 @@
 #pragma once
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Math/Mathf.h"
 
 #include <cmath>

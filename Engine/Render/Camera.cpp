@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Engine/Core/Application.h"
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/FieldVisitor.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Transform.h"

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/FieldVisitor.h"
 #include "Engine/Core/Transform.h"
 

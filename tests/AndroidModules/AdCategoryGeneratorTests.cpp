@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "AdCategoryGenerator/MAXAdsSettingUpdater.h"
-#include "Engine/Core/Exceptions.h"
+#include "AndroidModules/AdCategoryGenerator/MAXAdsSettingUpdater.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Support/RuntimeFixture.h"
 
 using Torvask::MAXAdsSettingUpdater;

@@ -5,12 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "AndroidModules/MAXAdsInitializer.h"
-#include "AndroidModules/MAXAdsInitializerPlugin_Stub.h"
-#include "AndroidModules/MAXAdsModule.h"
-#include "AndroidModules/MAXAdsPlugin_Stub.h"
+#include "AndroidModules/MAXSdk/MAXAdsInitializer.h"
+#include "AndroidModules/MAXSdk/MAXAdsInitializerPlugin_Stub.h"
+#include "AndroidModules/MAXAds/MAXAdsModule.h"
+#include "AndroidModules/MAXAds/MAXAdsPlugin_Stub.h"
 #include "AndroidModulesFixture.h"
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Time.h"
 
 using namespace Torvask;

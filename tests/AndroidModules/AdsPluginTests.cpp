@@ -5,9 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "AndroidModules/MAXAdsModuleBehaviour.h"
-#include "AndroidModules/MAXAdsPlugin_Android.h"
-#include "AndroidModules/MAXAdsPlugin_Stub.h"
+#include "AndroidModules/MAXSdk/MAXAdsModuleBehaviour.h"
+#include "AndroidModules/MAXAds/MAXAdsPlugin_Android.h"
+#include "AndroidModules/MAXAds/MAXAdsPlugin_Stub.h"
 #include "AndroidModulesFixture.h"
 #include "Engine/Android/AndroidBridge.h"
 

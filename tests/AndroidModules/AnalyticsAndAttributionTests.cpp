@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "AndroidModules/AdjustModule.h"
-#include "AndroidModules/Firebase.h"
-#include "AndroidModules/FirebaseAnalyticsModule.h"
+#include "AndroidModules/Adjust/AdjustModule.h"
+#include "AndroidModules/FirebaseAnalytics/Firebase.h"
+#include "AndroidModules/FirebaseAnalytics/FirebaseAnalyticsModule.h"
 #include "AndroidModulesFixture.h"
 #include "Engine/Android/JavaException.h"
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 
 using namespace Torvask;
 using engine::LogLevel;

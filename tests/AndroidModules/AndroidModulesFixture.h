@@ -6,7 +6,7 @@
 
 #include "Engine/Android/JavaObject.h"
 #include "Engine/Android/SimulatedAndroidScope.h"
-#include "Managers/AppConfig.h"
+#include "Managers/Config/AppConfig.h"
 #include "Support/RuntimeFixture.h"
 
 namespace android_modules_tests {

@@ -1,15 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "AndroidModules/GDPRConsentMAXAdsModule.h"
-#include "AndroidModules/GDPRConsentMAXAdsPlugin_Stub.h"
-#include "AndroidModules/MAXAdsInitializer.h"
+#include "AndroidModules/MAXConsent/GDPRConsentMAXAdsModule.h"
+#include "AndroidModules/MAXConsent/GDPRConsentMAXAdsPlugin_Stub.h"
+#include "AndroidModules/MAXSdk/MAXAdsInitializer.h"
 #include "AndroidModulesFixture.h"
 #include "Engine/Android/AndroidBridge.h"
 #include "Engine/Android/JavaClass.h"
 #include "Engine/Core/PlayerPrefs.h"
-#include "Managers/GDPRConsentManager.h"
-#include "Managers/GDPRConsentModuleRegistry.h"
+#include "Managers/Consent/GDPRConsentManager.h"
+#include "Managers/Consent/GDPRConsentModuleRegistry.h"
 
 using namespace Torvask;
 using engine::LogLevel;

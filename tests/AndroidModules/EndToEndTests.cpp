@@ -1,16 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "AndroidModules/AdjustModule.h"
-#include "AndroidModules/FirebaseAnalyticsModule.h"
-#include "AndroidModules/GDPRConsentMAXAdsModule.h"
-#include "AndroidModules/MAXAdsModule.h"
+#include "AndroidModules/Adjust/AdjustModule.h"
+#include "AndroidModules/FirebaseAnalytics/FirebaseAnalyticsModule.h"
+#include "AndroidModules/MAXConsent/GDPRConsentMAXAdsModule.h"
+#include "AndroidModules/MAXAds/MAXAdsModule.h"
 #include "AndroidModulesFixture.h"
 #include "Engine/Core/PlayerPrefs.h"
-#include "Managers/AdManager.h"
-#include "Managers/AnalyticsManager.h"
-#include "Managers/GDPRConsentManager.h"
-#include "Managers/TrackingManager.h"
+#include "Managers/Ads/AdManager.h"
+#include "Managers/Analytics/AnalyticsManager.h"
+#include "Managers/Consent/GDPRConsentManager.h"
+#include "Managers/Tracking/TrackingManager.h"
 
 using namespace Torvask;
 using engine::android::JavaCall;

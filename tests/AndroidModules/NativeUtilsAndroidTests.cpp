@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "AndroidModules/NativeUtilsPlugin_Android.h"
+#include "AndroidModules/NativeUtils/NativeUtilsPlugin_Android.h"
 #include "AndroidModulesFixture.h"
 #include "Engine/Core/Application.h"
 

@@ -4,9 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "AndroidModules/MAXAdsInitializer.h"
-#include "AndroidModules/MAXRemoteConfig.h"
-#include "AndroidModules/MAXRemoteConfigPlugin_Stub.h"
+#include "AndroidModules/MAXSdk/MAXAdsInitializer.h"
+#include "AndroidModules/MAXRemoteConfig/MAXRemoteConfig.h"
+#include "AndroidModules/MAXRemoteConfig/MAXRemoteConfigPlugin_Stub.h"
 #include "AndroidModulesFixture.h"
 #include "Engine/Core/PlayerPrefs.h"
 

@@ -5,9 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "AndroidModules/MAXAdsInitializer.h"
-#include "AndroidModules/MAXAdsInitializerPlugin_Stub.h"
-#include "AndroidModules/MAXAdsModuleBehaviour.h"
+#include "AndroidModules/MAXSdk/MAXAdsInitializer.h"
+#include "AndroidModules/MAXSdk/MAXAdsInitializerPlugin_Stub.h"
+#include "AndroidModules/MAXSdk/MAXAdsModuleBehaviour.h"
 #include "AndroidModulesFixture.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"

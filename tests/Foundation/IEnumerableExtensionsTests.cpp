@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Foundation/SubtractiveRandom.h"
 
 namespace Vortane {

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 
 namespace Vortane {
 namespace {

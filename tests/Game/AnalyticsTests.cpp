@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Time.h"
 #include "Game/Analytics.h"
 #include "Game/AnalyticsParameterExtensions.h"
-#include "Managers/AppConfig.h"
-#include "Managers/DummyAnalyticsModule.h"
-#include "Managers/GDPRConsentManager.h"
-#include "Managers/GDPRConsentModuleRegistry.h"
-#include "Managers/ManagerModuleCache.h"
-#include "Managers/ManagersBehaviour.h"
-#include "Managers/MultiModuleManagerBase.h"
+#include "Managers/Config/AppConfig.h"
+#include "Managers/Analytics/DummyAnalyticsModule.h"
+#include "Managers/Consent/GDPRConsentManager.h"
+#include "Managers/Consent/GDPRConsentModuleRegistry.h"
+#include "Managers/Framework/ManagerModuleCache.h"
+#include "Managers/Framework/ManagersBehaviour.h"
+#include "Managers/Framework/MultiModuleManagerBase.h"
 #include "Support/RuntimeFixture.h"
 
 using namespace Vortane;

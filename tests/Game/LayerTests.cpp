@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Game/Layer.h"
 
 using namespace Vortane;

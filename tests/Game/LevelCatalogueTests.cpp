@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Game/LevelMastersAsset.h"
 #include "Game/LevelMastersVO.h"
 #include "Game/LevelVO.h"

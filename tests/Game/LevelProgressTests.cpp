@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/SaveStore.h"
 #include "Game/LevelProgressSaveData.h"
 #include "Support/RuntimeFixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Engine/Core/Asset.h"
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Game/ApplicationSettingsAsset.h"
 #include "Support/RuntimeFixture.h"
 

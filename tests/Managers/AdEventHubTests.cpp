@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Managers/DummyAdModule.h"
-#include "Managers/Event.h"
-#include "Managers/VideoAdListener.h"
+#include "Managers/Ads/DummyAdModule.h"
+#include "Managers/Framework/Event.h"
+#include "Managers/Ads/VideoAdListener.h"
 
 namespace hub_tests {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Managers/AdListener.h"
+#include "Managers/Ads/AdListener.h"
 
 namespace hub_threads_tests {
 

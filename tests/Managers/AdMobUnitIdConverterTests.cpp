@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Engine/Core/Exceptions.h"
-#include "Managers/AdMobUnitIdConverter.h"
+#include "Engine/Errors/Exceptions.h"
+#include "Managers/Ads/AdMobUnitIdConverter.h"
 
 using namespace Torvask;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Engine/Core/PlayerPrefs.h"
-#include "Managers/AnalyticsManager.h"
-#include "Managers/DummyAnalyticsModule.h"
+#include "Managers/Analytics/AnalyticsManager.h"
+#include "Managers/Analytics/DummyAnalyticsModule.h"
 #include "RecordingAnalyticsModule.h"
 #include "ScriptedConsent.h"
 #include "ServiceKitTest.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Engine/Core/PlayerPrefs.h"
-#include "Managers/AnalyticsManager.h"
+#include "Managers/Analytics/AnalyticsManager.h"
 #include "RecordingAnalyticsModule.h"
 #include "ScriptedConsent.h"
 #include "ServiceKitTest.h"

@@ -6,8 +6,8 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
-#include "Managers/AppConfig.h"
-#include "Managers/AudioConfig.h"
+#include "Managers/Config/AppConfig.h"
+#include "Managers/Config/AudioConfig.h"
 #include "Managers/GeneratedScripts/AdCategory.h"
 #include "ServiceKitTest.h"
 

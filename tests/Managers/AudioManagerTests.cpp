@@ -7,12 +7,12 @@
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Audio/SilentAudioBackend.h"
 #include "Engine/Audio/TestWav.h"
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
-#include "Managers/AudioConfig.h"
-#include "Managers/AudioManager.h"
-#include "Managers/ManagersBehaviour.h"
+#include "Managers/Config/AudioConfig.h"
+#include "Managers/Audio/AudioManager.h"
+#include "Managers/Framework/ManagersBehaviour.h"
 #include "ServiceKitTest.h"
 
 using Torvask::Audio;

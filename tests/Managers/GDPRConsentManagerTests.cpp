@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/PlayerPrefs.h"
 #include "Engine/Core/Runtime.h"
-#include "Managers/AppConfig.h"
-#include "Managers/GDPRConsentManager.h"
-#include "Managers/GDPRConsentModuleRegistry.h"
+#include "Managers/Config/AppConfig.h"
+#include "Managers/Consent/GDPRConsentManager.h"
+#include "Managers/Consent/GDPRConsentModuleRegistry.h"
 #include "ServiceKitTest.h"
 
 namespace consent_tests {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Managers/AppConfig.h"
-#include "Managers/GDPRConsentManager.h"
+#include "Managers/Config/AppConfig.h"
+#include "Managers/Consent/GDPRConsentManager.h"
 #include "ServiceKitTest.h"
 
 namespace consent_threads_tests {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Managers/IAPListener.h"
+#include "Managers/Purchases/IAPListener.h"
 
 using namespace Torvask;
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "Engine/Core/PlayerPrefs.h"
-#include "Managers/AnalyticsManager.h"
-#include "Managers/DummyIAPModule.h"
-#include "Managers/IAPManager.h"
-#include "Managers/ManagersBehaviour.h"
+#include "Managers/Analytics/AnalyticsManager.h"
+#include "Managers/Purchases/DummyIAPModule.h"
+#include "Managers/Purchases/IAPManager.h"
+#include "Managers/Framework/ManagersBehaviour.h"
 #include "RecordingAnalyticsModule.h"
 #include "ScriptedConsent.h"
 #include "ServiceKitTest.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Engine/Core/Exceptions.h"
-#include "Managers/IAPProductIdConverter.h"
+#include "Engine/Errors/Exceptions.h"
+#include "Managers/Purchases/IAPProductIdConverter.h"
 
 using namespace Torvask;
 

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "Engine/Core/Exceptions.h"
-#include "Managers/GDPRPrivacyModule.h"
-#include "Managers/ManagerModuleCache.h"
-#include "Managers/ManagersBehaviour.h"
-#include "Managers/ModuleManagerBase.h"
-#include "Managers/MultiModuleManagerBase.h"
-#include "Managers/SimpleManagerBase.h"
+#include "Engine/Errors/Exceptions.h"
+#include "Managers/Framework/GDPRPrivacyModule.h"
+#include "Managers/Framework/ManagerModuleCache.h"
+#include "Managers/Framework/ManagersBehaviour.h"
+#include "Managers/Framework/ModuleManagerBase.h"
+#include "Managers/Framework/MultiModuleManagerBase.h"
+#include "Managers/Framework/SimpleManagerBase.h"
 #include "ServiceKitTest.h"
 
 namespace framework_tests {

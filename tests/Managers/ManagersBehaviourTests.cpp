@@ -8,7 +8,7 @@
 #include "Engine/Core/Object.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
-#include "Managers/ManagersBehaviour.h"
+#include "Managers/Framework/ManagersBehaviour.h"
 #include "ServiceKitTest.h"
 
 namespace host_tests {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Engine/Core/Application.h"
-#include "Managers/NativeUtils.h"
+#include "Managers/NativeUtils/NativeUtils.h"
 #include "Support/RuntimeFixture.h"
 
 using namespace Torvask;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Managers/DummyNotificationModule.h"
-#include "Managers/ManagersBehaviour.h"
-#include "Managers/NotificationManager.h"
+#include "Managers/Notifications/DummyNotificationModule.h"
+#include "Managers/Framework/ManagersBehaviour.h"
+#include "Managers/Notifications/NotificationManager.h"
 #include "ScriptedConsent.h"
 #include "ServiceKitTest.h"
 

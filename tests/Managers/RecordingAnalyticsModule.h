@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Managers/AnalyticsModule.h"
+#include "Managers/Analytics/AnalyticsModule.h"
 
 namespace kit_testing {
 

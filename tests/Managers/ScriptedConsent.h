@@ -3,10 +3,10 @@
 #include <memory>
 #include <utility>
 
-#include "Managers/AppConfig.h"
-#include "Managers/GDPRConsentManager.h"
-#include "Managers/GDPRConsentModule.h"
-#include "Managers/GDPRConsentModuleRegistry.h"
+#include "Managers/Config/AppConfig.h"
+#include "Managers/Consent/GDPRConsentManager.h"
+#include "Managers/Consent/GDPRConsentModule.h"
+#include "Managers/Consent/GDPRConsentModuleRegistry.h"
 
 namespace kit_testing {
 

@@ -2,12 +2,12 @@
 
 #include <fstream>
 
-#include "Managers/AppConfig.h"
-#include "Managers/AudioConfig.h"
-#include "Managers/GDPRConsentManager.h"
-#include "Managers/GDPRConsentModuleRegistry.h"
-#include "Managers/ManagerModuleCache.h"
-#include "Managers/ManagersBehaviour.h"
+#include "Managers/Config/AppConfig.h"
+#include "Managers/Config/AudioConfig.h"
+#include "Managers/Consent/GDPRConsentManager.h"
+#include "Managers/Consent/GDPRConsentModuleRegistry.h"
+#include "Managers/Framework/ManagerModuleCache.h"
+#include "Managers/Framework/ManagersBehaviour.h"
 
 namespace kit_testing {
 

@@ -9,17 +9,17 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Core/PlayerPrefs.h"
-#include "Managers/AdManager.h"
-#include "Managers/AnalyticsManager.h"
-#include "Managers/AppConfig.h"
-#include "Managers/DummyAdModule.h"
-#include "Managers/DummyAnalyticsModule.h"
-#include "Managers/DummyTrackingModule.h"
-#include "Managers/GDPRConsentManager.h"
-#include "Managers/GDPRConsentModuleRegistry.h"
-#include "Managers/ManagerModuleCache.h"
-#include "Managers/ManagersBehaviour.h"
-#include "Managers/TrackingManager.h"
+#include "Managers/Ads/AdManager.h"
+#include "Managers/Analytics/AnalyticsManager.h"
+#include "Managers/Config/AppConfig.h"
+#include "Managers/Ads/DummyAdModule.h"
+#include "Managers/Analytics/DummyAnalyticsModule.h"
+#include "Managers/Tracking/DummyTrackingModule.h"
+#include "Managers/Consent/GDPRConsentManager.h"
+#include "Managers/Consent/GDPRConsentModuleRegistry.h"
+#include "Managers/Framework/ManagerModuleCache.h"
+#include "Managers/Framework/ManagersBehaviour.h"
+#include "Managers/Tracking/TrackingManager.h"
 #include "ServiceKitTest.h"
 
 // Stand-ins named as the game's real back ends, which come with the Android modules.

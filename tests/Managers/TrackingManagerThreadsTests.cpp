@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Engine/Core/PlayerPrefs.h"
-#include "Managers/AnalyticsManager.h"
-#include "Managers/TrackingManager.h"
+#include "Managers/Analytics/AnalyticsManager.h"
+#include "Managers/Tracking/TrackingManager.h"
 #include "RecordingAnalyticsModule.h"
 #include "ScriptedConsent.h"
 #include "ServiceKitTest.h"

@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "MeshFixtures.h"
 #include "MeshSlicing/CutterMesh.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Log.h"
 #include "MeshFixtures.h"
 

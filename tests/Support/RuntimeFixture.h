@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 

@@ -1,6 +1,6 @@
 #include "Game/Scenes/Game/GameSceneLoader.h"
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Inject/DiContainer.h"
 #include "Engine/Inject/Injector.h"
 

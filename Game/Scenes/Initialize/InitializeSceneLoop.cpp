@@ -8,7 +8,7 @@
 #include "Engine/Inject/Injector.h"
 #include "Engine/Math/Color.h"
 #include "Game/LevelVO.h"
-#include "Managers/BannerAdPosition.h"
+#include "Managers/Ads/BannerAdPosition.h"
 #include "Managers/GeneratedScripts/AdCategory.h"
 
 namespace Vortane::Scenes::Initialize {

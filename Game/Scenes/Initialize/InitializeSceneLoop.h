@@ -8,7 +8,7 @@
 #include "Game/LevelMastersVO.h"
 #include "Game/LevelProgressSaveData.h"
 #include "Game/Scenes/Game/GameSceneLoader.h"
-#include "Managers/AdManager.h"
+#include "Managers/Ads/AdManager.h"
 
 namespace Vortane::Scenes::Initialize {
 

@@ -7,7 +7,7 @@
 #include "Engine/Android/JavaProxy.h"
 #include "Engine/Android/SimulatedAndroidScope.h"
 #include "Engine/Android/SimulatedClass.h"
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 
 using namespace engine::android;
 using ::testing::ElementsAre;

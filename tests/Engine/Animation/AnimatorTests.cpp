@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Engine/Animation/Animator.h"
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
 #include "Support/RuntimeFixture.h"

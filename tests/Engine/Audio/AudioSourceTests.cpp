@@ -4,7 +4,7 @@
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Audio/SilentAudioBackend.h"
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/SceneObject.h"
 #include "Support/RuntimeFixture.h"
 #include "TestWav.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/SaveStore.h"
 #include "Support/RuntimeFixture.h"
 

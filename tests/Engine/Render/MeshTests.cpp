@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Engine/Core/Exceptions.h"
+#include "Engine/Errors/Exceptions.h"
 #include "Engine/Render/Mesh.h"
 
 using namespace engine;

@@ -1,0 +1,16 @@
+#pragma once
+#include "Managers/Notifications/NotificationModule.h"
+
+namespace Torvask {
+
+/// The inert notification back end: every operation does nothing.
+class DummyNotificationModule : public NotificationModule {
+public:
+    void OnInitialize() override {}
+    void OnPause() override {}
+    void OnResume() override {}
+    void OnQuit() override {}
+    void SetPrivacyStatus(bool) override {}
+};
+
+} // namespace Torvask
