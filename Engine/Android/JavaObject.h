@@ -59,6 +59,9 @@ std::vector<JavaValue> ToJavaArgs(const A&... args) {
 
 [[noreturn]] void ThrowCast(const JavaValue& value, const char* wanted);
 JavaObject WrapObject(const JavaValue& value);
+// FromJava's object branch; defined below JavaObject so that every compiler sees a complete type.
+template <class R>
+R WrapObjectAs(const JavaValue& value);
 std::vector<std::string> ToStringVector(const JavaValue& value);
 
 /// Reads a Java result as R: void, JavaValue, bool, int32, int64, float, double, std::string
@@ -71,7 +74,7 @@ R FromJava(const JavaValue& value) {
     } else if constexpr (std::is_same_v<R, JavaValue>) {
         return value;
     } else if constexpr (std::is_same_v<R, JavaObject>) {
-        return WrapObject(value);
+        return WrapObjectAs<R>(value);
     } else if constexpr (std::is_same_v<R, std::string>) {
         if (IsNull(value)) return std::string();
         if (auto* s = std::get_if<std::string>(&value)) return *s;
@@ -145,5 +148,10 @@ public:
 private:
     ObjectRef _ref;
 };
+
+template <class R>
+R detail::WrapObjectAs(const JavaValue& value) {
+    return WrapObject(value);
+}
 
 } // namespace engine::android
