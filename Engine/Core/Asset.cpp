@@ -41,7 +41,9 @@ std::shared_ptr<Asset> AssetDatabase::Load(std::type_index type, const std::stri
     return asset;
 }
 
-void AssetDatabase::ClearCache() {
+void AssetDatabase::ClearCache() { DropCache(); }
+
+void AssetDatabase::DropCache() {
     std::lock_guard lock(State().mutex);
     State().cache.clear();
 }
