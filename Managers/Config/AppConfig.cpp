@@ -2,17 +2,11 @@
 
 #include <cstdlib>
 
-#include "Engine/Core/Log.h"
-#include "Engine/Core/Resources.h"
+#include "Managers/Config/ConfigAsset.h"
 #include "Managers/Config/ConfigReader.h"
 
 namespace Torvask {
 namespace {
-std::shared_ptr<const AppConfig>& Cached() {
-    static std::shared_ptr<const AppConfig> cached;
-    return cached;
-}
-
 void ReadUnit(const ConfigReader& reader, AppConfig::MAXAdsAdUnitConfig& unit) {
     reader.Read("Category", unit.Category);
     reader.ReadEnum("AdType", unit.AdType,
@@ -64,22 +58,10 @@ AppConfig AppConfig::FromJson(const nlohmann::json& json, const std::string& res
     return config;
 }
 
-std::shared_ptr<const AppConfig> AppConfig::Instance() {
-    auto& cached = Cached();
-    if (cached) return cached;
-    auto json = engine::Resources::LoadJson("AppConfig");
-    if (!json) {
-        engine::Debug::LogWarning("Configuration 'AppConfig' is unavailable; the code defaults apply.");
-        return nullptr;
-    }
-    if (!json->is_object()) {
-        engine::Debug::LogError("Configuration 'AppConfig' is not a JSON object; the code defaults apply.");
-        return nullptr;
-    }
-    cached = std::make_shared<const AppConfig>(FromJson(*json));
-    return cached;
-}
+std::shared_ptr<const AppConfig> AppConfig::Instance() { return ConfigAsset<AppConfig>::Instance("AppConfig"); }
 
-void AppConfig::ResetForTests(std::shared_ptr<const AppConfig> replacement) { Cached() = std::move(replacement); }
+void AppConfig::ResetForTests(std::shared_ptr<const AppConfig> replacement) {
+    ConfigAsset<AppConfig>::Cached() = std::move(replacement);
+}
 
 } // namespace Torvask

@@ -1,17 +1,11 @@
 #include "Managers/Config/AudioConfig.h"
 
 #include "Engine/Core/Asset.h"
-#include "Engine/Core/Log.h"
-#include "Engine/Core/Resources.h"
+#include "Managers/Config/ConfigAsset.h"
 #include "Managers/Config/ConfigReader.h"
 
 namespace Torvask {
 namespace {
-std::shared_ptr<const AudioConfig>& Cached() {
-    static std::shared_ptr<const AudioConfig> cached;
-    return cached;
-}
-
 void ReadList(const ConfigReader& reader, AudioConfig::AudioListConfig& list) {
     std::vector<std::string> paths;
     reader.Read("AudioList", paths);
@@ -34,22 +28,10 @@ AudioConfig AudioConfig::FromJson(const nlohmann::json& json, const std::string&
     return config;
 }
 
-std::shared_ptr<const AudioConfig> AudioConfig::Instance() {
-    auto& cached = Cached();
-    if (cached) return cached;
-    auto json = engine::Resources::LoadJson("AudioConfig");
-    if (!json) {
-        engine::Debug::LogWarning("Configuration 'AudioConfig' is unavailable; the code defaults apply.");
-        return nullptr;
-    }
-    if (!json->is_object()) {
-        engine::Debug::LogError("Configuration 'AudioConfig' is not a JSON object; the code defaults apply.");
-        return nullptr;
-    }
-    cached = std::make_shared<const AudioConfig>(FromJson(*json));
-    return cached;
-}
+std::shared_ptr<const AudioConfig> AudioConfig::Instance() { return ConfigAsset<AudioConfig>::Instance("AudioConfig"); }
 
-void AudioConfig::ResetForTests(std::shared_ptr<const AudioConfig> replacement) { Cached() = std::move(replacement); }
+void AudioConfig::ResetForTests(std::shared_ptr<const AudioConfig> replacement) {
+    ConfigAsset<AudioConfig>::Cached() = std::move(replacement);
+}
 
 } // namespace Torvask
