@@ -37,9 +37,6 @@ public:
     std::vector<AdCategory> GetAdCategories(AdType) override { return {}; }
 
     void OnInitialize() override {}
-    void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
     void SetPrivacyStatus(bool) override {}
 };
 

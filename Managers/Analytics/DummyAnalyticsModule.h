@@ -17,9 +17,6 @@ public:
     void SetUserId(const std::string&) override {}
     void SetInstallSource(const std::string&) override {}
     void OnInitialize() override {}
-    void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
     void SetPrivacyStatus(bool) override {}
 };
 

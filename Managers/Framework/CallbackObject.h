@@ -9,12 +9,12 @@ class CallbackObject {
 public:
     virtual ~CallbackObject() = default;
 
-    /// The application went to the background.
-    virtual void OnPause() = 0;
-    /// The application came back to the foreground.
-    virtual void OnResume() = 0;
-    /// The application is quitting.
-    virtual void OnQuit() = 0;
+    /// The application went to the background. Does nothing unless overridden.
+    virtual void OnPause() {}
+    /// The application came back to the foreground. Does nothing unless overridden.
+    virtual void OnResume() {}
+    /// The application is quitting. Does nothing unless overridden.
+    virtual void OnQuit() {}
 
     /// The object's text form for the log: its full class name with '.' between the parts
     /// ("Torvask.AdManager").

@@ -17,10 +17,6 @@ public:
     /// The started manager (the last one made by Initialize), or null while T is unstarted.
     static T* Instance() noexcept { return _instance.load(std::memory_order_acquire); }
 
-    void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
-
     /// Test-only: forgets Instance so T counts as unstarted again; earlier managers stay alive.
     static void ResetForTests() noexcept { _instance.store(nullptr, std::memory_order_release); }
 

@@ -7,9 +7,6 @@ namespace Torvask {
 class DummyNotificationModule : public NotificationModule {
 public:
     void OnInitialize() override {}
-    void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
     void SetPrivacyStatus(bool) override {}
 };
 

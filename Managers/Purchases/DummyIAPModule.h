@@ -15,9 +15,6 @@ public:
     /// A new, empty hub on every call (so nothing subscribed on one is ever raised).
     std::shared_ptr<IAPListener> GetListener() override { return std::make_shared<IAPListener>(); }
     void OnInitialize() override {}
-    void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
 };
 
 } // namespace Torvask

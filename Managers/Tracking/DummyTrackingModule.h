@@ -8,9 +8,6 @@ class DummyTrackingModule : public TrackingModule {
 public:
     void SetOnConversion(ConversionCallback) override {}
     void OnInitialize() override {}
-    void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
     void SetPrivacyStatus(bool) override {}
     /// Does nothing (no conversion to report).
     void OnConversion() {}

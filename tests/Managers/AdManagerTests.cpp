@@ -84,9 +84,6 @@ public:
         return type == AdType::BannerView ? std::vector<AdCategory>{AdCategory::Banner} : std::vector<AdCategory>{};
     }
     void OnInitialize() override { Record("OnInitialize"); }
-    void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
     void SetPrivacyStatus(bool status) override { Record(std::string("SetPrivacyStatus ") + (status ? "true" : "false")); }
 
     /// Ends the full-screen ad on show.

@@ -21,9 +21,6 @@ std::vector<std::string> journal;
 
 class TestModule : public Torvask::ManagerModule, public Torvask::GDPRPrivacyModule {
 public:
-    void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
     void SetPrivacyStatus(bool) override {}
 };
 

@@ -50,9 +50,6 @@ public:
     void SetUserId(const std::string& userId) override { Note("SetUserId(" + userId + ")"); }
     void SetInstallSource(const std::string& source) override { Note("SetInstallSource(" + source + ")"); }
     void OnInitialize() override { Note("OnInitialize"); }
-    void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
     void SetPrivacyStatus(bool status) override { Note(std::string("SetPrivacyStatus(") + (status ? "true" : "false") + ")"); }
 
     /// The times of the LogAchieveLevel calls so far (seconds), in order.

@@ -43,9 +43,6 @@ public:
         if (!reportOnConnect.empty()) callback(reportOnConnect);
     }
     void OnInitialize() override { journal.push_back(tag() + ":OnInitialize"); }
-    void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
     void SetPrivacyStatus(bool status) override { journal.push_back(tag() + ":SetPrivacyStatus(" + (status ? "true" : "false") + ")"); }
 
 protected:

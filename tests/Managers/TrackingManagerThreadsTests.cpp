@@ -24,9 +24,6 @@ public:
     static inline ConversionCallback callback;
     void SetOnConversion(ConversionCallback onConversion) override { callback = std::move(onConversion); }
     void OnInitialize() override {}
-    void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
     void SetPrivacyStatus(bool) override {}
 };
 
