@@ -5,6 +5,7 @@
 #include "Engine/Core/FieldVisitor.h"
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/UI/CanvasGroup.h"
 #include "Engine/UI/IBeginDragHandler.h"
 #include "Engine/UI/IDragHandler.h"
 #include "Engine/UI/IEndDragHandler.h"
@@ -118,6 +119,8 @@ void EventSystem::Press(Vector2 position) {
     _pressPosition = position;
     Graphic* hit = RaycastTopmost(position);
     SceneObject* over = hit ? &hit->sceneObject() : nullptr;
+    // A graphic under a group that is not interactable still catches the ray, but nothing gets it.
+    if (over && !CanvasGroup::EffectiveInteractable(*over)) over = nullptr;
     _clickTarget = HandlerAbove<IPointerClickHandler>(over);
     _dragTarget = HandlerAbove<IDragHandler>(over);
 }
@@ -140,7 +143,9 @@ void EventSystem::Release(Vector2 position) {
     if (_dragging) EndDrag(position);
     if (_eligibleForClick && _clickTarget) {
         Graphic* hit = RaycastTopmost(position);
-        SceneObject* under = HandlerAbove<IPointerClickHandler>(hit ? &hit->sceneObject() : nullptr);
+        SceneObject* over = hit ? &hit->sceneObject() : nullptr;
+        if (over && !CanvasGroup::EffectiveInteractable(*over)) over = nullptr;
+        SceneObject* under = HandlerAbove<IPointerClickHandler>(over);
         if (under && under == _clickTarget.get()) {
             const auto data = EventAt(position, Vector2::zero());
             Send<IPointerClickHandler>(_clickTarget, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });

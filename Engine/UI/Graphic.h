@@ -1,6 +1,7 @@
 #pragma once
 #include "Engine/Core/Component.h"
 #include "Engine/Core/RectTransform.h"
+#include "Engine/Math/Color.h"
 #include "Engine/Math/Vector2.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/Rect.h"
@@ -16,6 +17,11 @@ class Graphic : public Behaviour {
 public:
     void VisitFields(FieldVisitor& visitor) override;
 
+    /// Tint of the graphic (default opaque white); its alpha times the effective opacity of the
+    /// canvas groups above (CanvasGroup::EffectiveAlpha) is the opacity it is drawn with.
+    const Color& color() const noexcept { return _color; }
+    void SetColor(const Color& value) { _color = value; }
+
     /// Whether the graphic catches the pointer (default true); off, rays pass through it.
     bool raycastTarget() const noexcept { return _raycastTarget; }
     void SetRaycastTarget(bool value) { _raycastTarget = value; }
@@ -28,10 +34,12 @@ public:
     Rect screenRect() const;
 
     /// Whether this graphic catches the pointer at `screenPoint`: active, enabled, a raycast
-    /// target under an active canvas, and containing the point.
+    /// target under an active canvas, not under a canvas group that lets rays through, and
+    /// containing the point.
     bool Raycast(Vector2 screenPoint) const;
 
 private:
+    Color _color = Color::white();
     bool _raycastTarget = true;
 };
 
