@@ -163,11 +163,7 @@ void Cutter::AnswerFailure(CutterInfo& info) {
     if (info.CutterCallback)
         RunHandler("callback", [&] { info.CutterCallback(false, {}, info.CutterPlane, info.UserData); });
     if (!info.OwnerObject.WasSet()) return; // no live target when the cut began: nobody to report
-    if (Cutter* cutter = info.Cutter.get()) {
-        const auto handlers = cutter->OnFailed;
-        for (const auto& handler : handlers)
-            if (handler) RunHandler("OnFailed handler", [&] { handler(info.OwnerObject); });
-    }
+    if (Cutter* cutter = info.Cutter.get()) RunHandler("OnFailed subscribers", [&] { cutter->OnFailed.OnNext(info.OwnerObject); });
 }
 
 bool Cutter::CreateCuttedObjects(CutterInfo& info) {
@@ -253,11 +249,8 @@ bool Cutter::CreateCuttedObjects(CutterInfo& info) {
         info.CutterTarget->transform().SetLocalScale(Vector3::zero());
         engine::Object::Destroy(&info.CutterTarget->ownerObject(), 1.0f);
     }
-    if (Cutter* cutter = info.Cutter.get()) {
-        const auto handlers = cutter->OnCutted;
-        for (const auto& handler : handlers)
-            if (handler) RunHandler("OnCutted handler", [&] { handler(pieces, *info.CutterPlane); });
-    }
+    if (Cutter* cutter = info.Cutter.get())
+        RunHandler("OnCutted subscribers", [&] { cutter->OnCutted.OnNext(CuttedEvent{pieces, *info.CutterPlane}); });
     if (info.CutterCallback)
         RunHandler("callback", [&] { info.CutterCallback(true, pieces, info.CutterPlane, info.UserData); });
     return true;

@@ -1,6 +1,5 @@
 #pragma once
 #include <any>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Math/Vector3.h"
+#include "Engine/Reactive/Subject.h"
 #include "Engine/Render/Material.h"
 #include "MeshSlicing/CutterCallback.h"
 #include "MeshSlicing/CutterInfo.h"
@@ -30,12 +30,21 @@ class Cutter : public engine::Behaviour {
 public:
     using Pieces = std::vector<engine::Handle<engine::SceneObject>>;
 
-    /// Called after each successful cut with the two piece objects and the local-frame plane, in the
-    /// order added (while this cutter lives).
-    std::vector<std::function<void(const Pieces& pieces, const CutterPlane& plane)>> OnCutted;
-    /// Called after each failed cut of a target with its owner object (null once gone), in the order added
-    /// (while this cutter lives). Not called for a cut without a target.
-    std::vector<std::function<void(const engine::Handle<engine::SceneObject>& ownerObject)>> OnFailed;
+    /// One successful cut as OnCutted delivers it.
+    struct CuttedEvent {
+        /// The two piece objects, the piece on the normal's side first.
+        Pieces pieces;
+        /// The cut plane in the target mesh's local frame.
+        CutterPlane plane;
+    };
+
+    /// Delivers each successful cut to its subscribers in subscription order, after the target's Cutted
+    /// and the auto-destroy and before the callback (while this cutter lives). A subscriber that throws
+    /// is logged and ends that delivery; the callback is answered all the same.
+    engine::Subject<CuttedEvent> OnCutted;
+    /// Delivers the owner object (null once gone) of each failed cut of a target, after the callback
+    /// (while this cutter lives). Nothing is delivered for a cut without a target.
+    engine::Subject<engine::Handle<engine::SceneObject>> OnFailed;
 
     /// Whether a successful cut shrinks the target to zero scale and destroys its owner object 1 s later
     /// ("Auto destroy after cutting target."; default true).

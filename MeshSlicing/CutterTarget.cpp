@@ -25,10 +25,7 @@ std::string CutterTarget::Name() const {
 }
 
 void CutterTarget::Cutted(const std::vector<engine::Handle<engine::SceneObject>>& cuttedObjects) {
-    // A copy, so that a handler may add or remove handlers.
-    const auto handlers = OnCutted;
-    for (const auto& handler : handlers)
-        if (handler) handler(*this, cuttedObjects);
+    OnCutted.OnNext(CuttedEvent{this, cuttedObjects});
 }
 
 void CutterTarget::VisitFields(engine::FieldVisitor& visitor) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
+#include "Engine/Reactive/Subject.h"
 #include "Engine/Render/Material.h"
 #include "MeshSlicing/ICutterTarget.h"
 
@@ -17,9 +17,16 @@ namespace MeshCutter {
 class CutterTarget : public engine::Behaviour, public ICutterTarget {
     ENGINE_COMPONENT(CutterTarget)
 public:
-    /// Called after a successful cut with this target and the two piece objects, in the order added.
-    std::vector<std::function<void(CutterTarget& target, const std::vector<engine::Handle<engine::SceneObject>>& pieces)>>
-        OnCutted;
+    /// One successful cut of this target as OnCutted delivers it.
+    struct CuttedEvent {
+        /// This target.
+        CutterTarget* target;
+        /// The two piece objects, the piece on the normal's side first.
+        std::vector<engine::Handle<engine::SceneObject>> pieces;
+    };
+
+    /// Delivers each successful cut of this target to its subscribers, in subscription order.
+    engine::Subject<CuttedEvent> OnCutted;
 
     /// The transform of the mesh object; null when not set or gone.
     engine::Transform* Mesh() const noexcept { return _mesh.get(); }
@@ -38,7 +45,7 @@ public:
     engine::Transform* MeshTransform() const override { return _mesh.get(); }
     /// The name of the mesh object ("" without one).
     std::string Name() const override;
-    /// Calls every OnCutted handler with this target and `cuttedObjects`.
+    /// Delivers this target and `cuttedObjects` to the OnCutted subscribers.
     void Cutted(const std::vector<engine::Handle<engine::SceneObject>>& cuttedObjects) override;
 
     void VisitFields(engine::FieldVisitor& visitor) override;

@@ -49,13 +49,15 @@ public:
     /// Whether any handler is subscribed.
     bool HasHandlers() const { return !Snapshot()->empty(); }
 
-private:
-    using List = std::vector<Handler>;
-
-    std::shared_ptr<const List> Snapshot() const {
+    /// The handlers subscribed now, in order. Later changes replace the event's list and never
+    /// touch this one. Any thread.
+    std::shared_ptr<const std::vector<Handler>> Snapshot() const {
         std::lock_guard lock(_swap);
         return _handlers;
     }
+
+private:
+    using List = std::vector<Handler>;
 
     // Guards only the pointer to the current list: taken to copy or replace it, never while a
     // handler runs. (The standard library's atomic<shared_ptr> is not lock-free here either: it

@@ -1,10 +1,7 @@
 #pragma once
-#include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
-#include "Managers/Framework/EventHandler.h"
+#include "Managers/Framework/Event.h"
 #include "Managers/Framework/MultiModuleManagerBase.h"
 #include "Managers/Tracking/TrackingModule.h"
 
@@ -15,25 +12,10 @@ namespace Torvask {
 /// analytics install source. Started on the game thread; conversions arrive on the SDK's thread.
 class TrackingManager : public MultiModuleManagerBase<TrackingManager, TrackingModule> {
 public:
+    /// The conversion event, an event of the kit: safe from any thread.
+    using ConversionEvent = Event<const std::string&>;
     /// A conversion handler; copies of one handler are equal (keep one to unsubscribe).
-    using ConversionHandler = EventHandler<const std::string&>;
-
-    /// The conversion event: an immutable list of handlers in subscription order, replaced as a
-    /// whole on each change. Safe from any thread.
-    class ConversionEvent {
-    public:
-        using List = std::vector<ConversionHandler>;
-        /// Appends `handler` and returns it.
-        ConversionHandler Subscribe(ConversionHandler handler);
-        /// Removes the last occurrence of `handler`; one not subscribed changes nothing.
-        void Unsubscribe(const ConversionHandler& handler);
-        /// The handlers subscribed now, in order (the list later changes do not touch).
-        std::shared_ptr<const List> Snapshot() const;
-
-    private:
-        mutable std::mutex _swap; // guards the pointer only; no handler runs under it
-        std::shared_ptr<const List> _handlers = std::make_shared<const List>();
-    };
+    using ConversionHandler = ConversionEvent::Handler;
 
     TrackingManager() = default;
 

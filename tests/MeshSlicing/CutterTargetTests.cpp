@@ -43,11 +43,11 @@ TEST_F(CutterTargetTest, CuttedCallsEveryHandlerInOrder) {
     CutterTarget* target = cut_scene::StaticCube("Crate");
     target->Cutted({}); // no handler: nothing happens
     std::vector<int> calls;
-    target->OnCutted.push_back([&](CutterTarget& t, const std::vector<Handle<SceneObject>>& pieces) {
-        EXPECT_EQ(&t, target);
-        calls.push_back(static_cast<int>(pieces.size()));
+    target->OnCutted.Subscribe([&](const CutterTarget::CuttedEvent& cut) {
+        EXPECT_EQ(cut.target, target);
+        calls.push_back(static_cast<int>(cut.pieces.size()));
     });
-    target->OnCutted.push_back([&](CutterTarget&, const std::vector<Handle<SceneObject>>&) { calls.push_back(-1); });
+    target->OnCutted.Subscribe([&](const CutterTarget::CuttedEvent&) { calls.push_back(-1); });
     target->Cutted({Handle<SceneObject>(&target->sceneObject()), Handle<SceneObject>()});
     EXPECT_EQ(calls, (std::vector<int>{2, -1}));
 }

@@ -34,8 +34,8 @@ protected:
         cutter = object->AddComponent<Cutter>();
         defaultMaterial = cut_scene::NamedMaterial("Default cut");
         cutter->SetCutDefaultMaterial(defaultMaterial);
-        cutter->OnCutted.push_back([this](const Cutter::Pieces&, const CutterPlane&) { events.push_back("OnCutted"); });
-        cutter->OnFailed.push_back([this](const Handle<SceneObject>& owner) {
+        cuttedSubscription = cutter->OnCutted.Subscribe([this](const Cutter::CuttedEvent&) { events.push_back("OnCutted"); });
+        failedSubscription = cutter->OnFailed.Subscribe([this](const Handle<SceneObject>& owner) {
             events.push_back("OnFailed");
             failedOwner = owner;
         });
@@ -62,6 +62,7 @@ protected:
     }
 
     Cutter* cutter;
+    engine::Disposable cuttedSubscription, failedSubscription;
     std::shared_ptr<engine::Material> defaultMaterial;
     std::vector<std::string> events;
     Handle<SceneObject> failedOwner;
@@ -71,13 +72,13 @@ TEST_F(CutFlowThreads, StaticTargetGivesTwoNamedPiecesUnderTheirRoots) {
     CutterTarget* target = cut_scene::StaticCube("Crate");
     target->transform().SetLocalScale(Vector3(2, 2, 2));
     std::vector<std::string> seen;
-    target->OnCutted.push_back([&](CutterTarget& t, const std::vector<Handle<SceneObject>>& pieces) {
-        EXPECT_EQ(&t, target);
-        seen.push_back(pieces.at(0)->name() + "|" + pieces.at(1)->name());
+    target->OnCutted.Subscribe([&](const CutterTarget::CuttedEvent& cut) {
+        EXPECT_EQ(cut.target, target);
+        seen.push_back(cut.pieces.at(0)->name() + "|" + cut.pieces.at(1)->name());
         events.push_back("Cutted");
     });
 
-    cutter->OnCutted.push_back([&](const Cutter::Pieces&, const CutterPlane&) {
+    cutter->OnCutted.Subscribe([&](const Cutter::CuttedEvent&) {
         EXPECT_TRUE(target->transform().localScale() == Vector3(0, 0, 0)) << "shrunk before OnCutted and the callback";
     });
     const auto answer = CutAndWait(target, Vector3(0, 0.2f, 0), Vector3(0, 1, 0), std::string("mine"));
@@ -275,8 +276,8 @@ TEST_F(CutFlowThreads, DegenerateCutNormalsFailQuietly) {
 }
 
 TEST_F(CutFlowThreads, WithoutCallbackOrHandlersTheCutStillRuns) {
-    cutter->OnCutted.clear();
-    cutter->OnFailed.clear();
+    cuttedSubscription.Dispose();
+    failedSubscription.Dispose();
     CutterTarget* target = cut_scene::StaticCube("Crate");
     Handle<SceneObject> owner(&target->sceneObject());
     cutter->Cut(TargetHandle(target), Vector3(), Vector3(0, 1, 0), nullptr);
@@ -288,8 +289,8 @@ TEST_F(CutFlowThreads, WithoutCallbackOrHandlersTheCutStillRuns) {
 
 TEST_F(CutFlowThreads, FailingHandlersDoNotStopTheAnswer) {
     CutterTarget* target = cut_scene::StaticCube("Crate");
-    target->OnCutted.push_back([](CutterTarget&, const std::vector<Handle<SceneObject>>&) { throw std::runtime_error("boom"); });
-    cutter->OnCutted.insert(cutter->OnCutted.begin(), [](const Cutter::Pieces&, const CutterPlane&) { throw 3; });
+    target->OnCutted.Subscribe([](const CutterTarget::CuttedEvent&) { throw std::runtime_error("boom"); });
+    cutter->OnCutted.Subscribe([](const Cutter::CuttedEvent&) { throw 3; });
     const auto answer = CutAndWait(target, Vector3(), Vector3(0, 1, 0));
     EXPECT_TRUE(answer->success);
     EXPECT_EQ(events, (std::vector<std::string>{"OnCutted", "callback"}));
