@@ -13,6 +13,8 @@
 #include "Game/Scenes/SceneLoadersInstaller.h"
 #include "AndroidModules/MAXConsent/GDPRConsentMAXAdsModule.h"
 #include "AndroidModules/NativeUtils/NativeUtilsPlugin_Android.h"
+#include "AndroidModules/Simulated/SimulatedVendorSdks.h"
+#include "Engine/Android/AndroidBridge.h"
 #include "Managers/Consent/GDPRConsentManager.h"
 #include "Managers/NativeUtils/NativeUtils.h"
 
@@ -47,7 +49,9 @@ void BuildGameScene(engine::Scene&) {
 void Bootstrap(engine::Runtime& runtime) {
     runtime.RegisterScene(InitializeSceneName, BuildInitializeScene);
     runtime.RegisterScene(Scenes::Game::GameSceneLoader::SceneName, BuildGameScene);
-    // The platform's back ends: the consent module the configuration names, the native utilities.
+    // The platform's back ends: the consent module the configuration names, the native utilities;
+    // on this machine they talk to the simulated vendor SDKs.
+    engine::android::AndroidBridge::SetDefaultHostFactory(Torvask::SimulatedVendorSdks::MakeDesktopHost);
     Torvask::GDPRConsentMAXAdsModule::RegisterClass();
     Torvask::NativeUtils::SetPlugin(std::make_unique<Torvask::NativeUtilsPlugin_Android>());
     Torvask::GDPRConsentManager::RegisterInitializeHook(runtime);

@@ -1,8 +1,6 @@
 #include "Engine/Android/AndroidBridge.h"
 
-#include <cstdlib>
 #include <mutex>
-#include <string_view>
 
 #include "Engine/Android/SimulatedAndroidRuntime.h"
 
@@ -16,11 +14,14 @@ std::shared_ptr<JavaHost>& Installed() {
     return *host;
 }
 
+std::function<std::shared_ptr<JavaHost>()>& Factory() {
+    static auto* factory = new std::function<std::shared_ptr<JavaHost>()>();
+    return *factory;
+}
+
 std::shared_ptr<JavaHost> MakeDefault() {
-    SimulatedAndroidSettings settings;
-    if (const char* eea = std::getenv("VORTANE_ANDROID_IN_EEA"); eea && std::string_view(eea) == "1")
-        settings.consentDialogState = "APPLIES";
-    return std::make_shared<SimulatedAndroidRuntime>(settings);
+    if (auto& factory = Factory()) return factory();
+    return std::make_shared<SimulatedAndroidRuntime>();
 }
 } // namespace
 
@@ -36,6 +37,11 @@ std::shared_ptr<JavaHost> AndroidBridge::SetHost(std::shared_ptr<JavaHost> host)
     auto previous = std::move(Installed());
     Installed() = std::move(host);
     return previous;
+}
+
+void AndroidBridge::SetDefaultHostFactory(std::function<std::shared_ptr<JavaHost>()> factory) {
+    std::lock_guard lock(g_mutex);
+    Factory() = std::move(factory);
 }
 
 JavaObject AndroidBridge::CurrentActivity() { return JavaObject(Host()->CurrentActivity()); }

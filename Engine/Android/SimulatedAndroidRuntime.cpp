@@ -11,10 +11,13 @@
 
 namespace engine::android {
 
-SimulatedAndroidRuntime::SimulatedAndroidRuntime(SimulatedAndroidSettings settings) : _settings(std::move(settings)) {
+SimulatedAndroidRuntime::SimulatedAndroidRuntime(SimulatedAndroidSettings settings,
+                                                 std::vector<std::shared_ptr<SimulatedClassSet>> classSets)
+    : _settings(std::move(settings)), _classSets(std::move(classSets)) {
     AddFrameworkClasses(*this);
-    AddAdSdkClasses(*this);
-    AddAnalyticsClasses(*this);
+    for (const auto& set : _classSets)
+        if (set) set->AddClasses(*this);
+    std::erase(_classSets, nullptr);
     _activity = Make("android.app.Activity");
     auto content = Make("android.widget.FrameLayout");
     SetState(*content, "attached", true);
@@ -25,17 +28,15 @@ SimulatedAndroidRuntime::~SimulatedAndroidRuntime() { Shutdown(); }
 
 void SimulatedAndroidRuntime::Shutdown() {
     _ui.Stop();
-    _sdk.Stop();
+    for (const auto& set : _classSets) set->Shutdown();
     std::vector<std::shared_ptr<SimulatedObject>> objects;
     std::vector<std::shared_ptr<ProxyObject>> proxies;
     std::map<std::string, std::shared_ptr<SimulatedObject>> singletons;
-    std::vector<JavaValue> listeners;
     {
         std::lock_guard lock(_mutex);
         objects.swap(_objects);
         proxies.swap(_proxies);
         singletons.swap(_singletons);
-        listeners.swap(_attributionListeners);
         _answers.clear();
         _activity.reset();
         // Views point at each other (parent and children): break the links so everything goes.
@@ -362,11 +363,6 @@ void SimulatedAndroidRuntime::RequireUiThread(const std::string& what) const {
                             what + ": only the original thread that created a view hierarchy can touch its views.");
 }
 
-void SimulatedAndroidRuntime::AddAttributionListener(JavaValue listener) {
-    std::lock_guard lock(_mutex);
-    _attributionListeners.push_back(std::move(listener));
-}
-
 // --- settings, records, answers -------------------------------------------------------------------------
 
 SimulatedAndroidSettings SimulatedAndroidRuntime::settings() const {
@@ -501,29 +497,22 @@ void SimulatedAndroidRuntime::PressDialogButton(const JavaObject& dialog, int wh
     });
 }
 
-void SimulatedAndroidRuntime::ReportAttribution(std::optional<std::string> network) {
-    std::vector<JavaValue> listeners;
-    {
-        std::lock_guard lock(_mutex);
-        listeners = _attributionListeners;
-    }
-    PostToSdkThread([this, listeners, network] {
-        for (const auto& l : listeners)
-            CallListener(l, "onAttributionChanged", {network ? JavaValue(*network) : JavaValue()});
-    });
-}
-
 // --- threads -----------------------------------------------------------------------------------------
 
 void SimulatedAndroidRuntime::PostToUiThread(std::function<void()> job) { _ui.Post(std::move(job)); }
 
-void SimulatedAndroidRuntime::PostToSdkThread(std::function<void()> job) { _sdk.Post(std::move(job)); }
-
 void SimulatedAndroidRuntime::WaitForIdle() {
+    // Each thread may post to the others: wait until a whole pass finds all of them idle.
+    auto anyBusy = [this] {
+        if (_ui.busy()) return true;
+        for (const auto& set : _classSets)
+            if (set->busy()) return true;
+        return false;
+    };
     do {
         _ui.WaitIdle();
-        _sdk.WaitIdle();
-    } while (_ui.busy() || _sdk.busy());
+        for (const auto& set : _classSets) set->WaitIdle();
+    } while (anyBusy());
 }
 
 } // namespace engine::android

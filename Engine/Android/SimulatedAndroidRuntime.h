@@ -12,6 +12,7 @@
 #include "Engine/Android/JavaHost.h"
 #include "Engine/Android/JavaObject.h"
 #include "Engine/Android/SerialThread.h"
+#include "Engine/Android/SimulatedClassSet.h"
 
 namespace engine::android {
 
@@ -19,20 +20,8 @@ class SimulatedClass;
 class SimulatedObject;
 class ProxyObject;
 
-/// How the simulated device and the simulated vendor SDKs behave. The defaults answer like the
-/// vendors' test mode: start-up completes, the user is outside the EEA, ads load, show at once and
-/// close, the consent dialog is answered with consent, attribution reports "Organic".
+/// How the simulated device behaves. The defaults are a mid-range phone on API level 33.
 struct SimulatedAndroidSettings {
-    /// The SDKs answer on their own (on the SDK thread); false leaves every callback to the test.
-    bool automaticCallbacks = true;
-    /// The ad SDK's consent dialog state at start-up: "UNKNOWN", "APPLIES" or "DOES_NOT_APPLY".
-    std::string consentDialogState = "DOES_NOT_APPLY";
-    /// What the user answers in the ad SDK's consent dialog.
-    bool consentDialogAnswer = true;
-    /// Whether ad loads succeed.
-    bool adsFill = true;
-    /// Whether a ready full-screen ad fails to display when shown.
-    bool adsFailToDisplay = false;
     /// Display: "density", "scaledDensity", "widthPixels", "heightPixels" and the configuration's
     /// "smallestScreenWidthDp".
     float density = 2.625f;
@@ -51,12 +40,6 @@ struct SimulatedAndroidSettings {
     /// The app's own directories as getCanonicalPath reports them.
     std::string filesDir = "/data/user/0/com.vortane.runner/files";
     std::string cacheDir = "/data/user/0/com.vortane.runner/cache";
-    /// The ad SDK's remote variables, in the order of the service's key set.
-    std::vector<std::pair<std::string, std::string>> remoteVariables;
-    /// The network attribution reports once a listener is registered (nullopt: none).
-    std::optional<std::string> attributionNetwork = "Organic";
-    /// The package prefix of the kit's own Android classes ("<prefix>adjust.AdjustActivity").
-    std::string pluginPackagePrefix = "com.torvask.";
 };
 
 /// One call that crossed the bridge, as the simulated runtime recorded it.
@@ -78,13 +61,15 @@ struct JavaCall {
     std::string error;
 };
 
-/// The host back end on this machine: simulates the Android framework and vendor SDK classes the
-/// game uses, records every call, lets tests set answers, inject failures and call proxy methods
-/// from threads of their choosing. Runs a real UI thread (activity.runOnUiThread) and an SDK
-/// callback thread. Every operation is thread-safe; no lock is held while a proxy runs.
+/// The host back end on this machine: simulates the Android framework classes the game uses and
+/// any class sets given to it (the vendor SDKs), records every call, lets tests set answers, inject
+/// failures and call proxy methods from threads of their choosing. Runs a real UI thread
+/// (activity.runOnUiThread). Every operation is thread-safe; no lock is held while a proxy runs.
 class SimulatedAndroidRuntime final : public JavaHost, public std::enable_shared_from_this<SimulatedAndroidRuntime> {
 public:
-    explicit SimulatedAndroidRuntime(SimulatedAndroidSettings settings = {});
+    /// A device with `settings`, the framework classes and then the classes of each of `classSets`.
+    explicit SimulatedAndroidRuntime(SimulatedAndroidSettings settings = {},
+                                     std::vector<std::shared_ptr<SimulatedClassSet>> classSets = {});
     ~SimulatedAndroidRuntime() override;
 
     // --- JavaHost --------------------------------------------------------------------------------
@@ -132,7 +117,7 @@ public:
     /// and returns its answer; a null or non-proxy object answers null.
     JavaValue FireProxy(const JavaObject& proxy, const std::string& method, std::vector<JavaValue> args = {});
     /// The simulated state `name` of `object` (a view's "visibility", "backgroundColor",
-    /// "layoutParams", "parent", "autoRefresh", "listener", "onTouchListener"; a layout's "width",
+    /// "layoutParams", "parent", "onTouchListener"; a layout's "width",
     /// "height", "gravity", "leftMargin"...), read without recording a call.
     JavaValue Peek(const JavaObject& object, const std::string& name) const;
     /// The entries of an android.os.Bundle, in the order their keys were first put.
@@ -142,21 +127,24 @@ public:
     bool TouchReachesGame(const JavaObject& view);
     /// Presses the button `which` (-1 positive, -2 negative) of the shown dialog `dialog` on the UI thread.
     void PressDialogButton(const JavaObject& dialog, int which);
-    /// Reports an attribution change with `network` to every registered listener, on the SDK thread.
-    void ReportAttribution(std::optional<std::string> network);
+    /// The first class set given to the constructor that is a `Set` (null when none is).
+    template <class Set>
+    std::shared_ptr<Set> ClassSet() const {
+        for (const auto& set : _classSets)
+            if (auto found = std::dynamic_pointer_cast<Set>(set)) return found;
+        return nullptr;
+    }
 
     // --- threads ---------------------------------------------------------------------------------
     /// The simulated Android UI thread.
     std::thread::id uiThreadId() const noexcept { return _ui.id(); }
-    /// The simulated SDK callback thread.
-    std::thread::id sdkThreadId() const noexcept { return _sdk.id(); }
     /// Runs `job` on the UI thread, after the runnables posted before it.
     void PostToUiThread(std::function<void()> job);
-    /// Runs `job` on the SDK thread, after the SDK work queued before it.
-    void PostToSdkThread(std::function<void()> job);
-    /// Blocks until the UI and SDK threads have nothing queued or running (not from those threads).
+    /// Blocks until the UI thread and the class sets' threads have nothing queued or running (not
+    /// from those threads).
     void WaitForIdle();
-    /// Stops both threads (queued work is dropped) and lets go of every object.
+    /// Stops the UI thread and the class sets' threads (queued work is dropped) and lets go of
+    /// every object.
     void Shutdown();
 
     // --- for the simulated classes ---------------------------------------------------------------
@@ -178,10 +166,9 @@ public:
     void CallListener(const JavaValue& listener, const std::string& method, std::vector<JavaValue> args);
     /// Throws android.view.ViewRootImpl$CalledFromWrongThreadException unless on the UI thread.
     void RequireUiThread(const std::string& what) const;
-    /// Registers a class (the constructor does it for every simulated class).
+    /// Registers a class (the constructor does it for every simulated class, class sets from
+    /// SimulatedClassSet::AddClasses).
     void AddClass(std::unique_ptr<SimulatedClass> cls);
-    /// Keeps `listener` as a registered attribution listener.
-    void AddAttributionListener(JavaValue listener);
 
 private:
     struct Failure {
@@ -210,11 +197,10 @@ private:
     std::vector<std::shared_ptr<SimulatedObject>> _objects;
     std::vector<std::shared_ptr<ProxyObject>> _proxies;
     std::map<std::string, std::shared_ptr<SimulatedObject>> _singletons;
-    std::vector<JavaValue> _attributionListeners;
     int _nextObjectId = 1;
     std::shared_ptr<SimulatedObject> _activity;
+    std::vector<std::shared_ptr<SimulatedClassSet>> _classSets;
     SerialThread _ui{"Android UI"};
-    SerialThread _sdk{"SDK"};
 };
 
 } // namespace engine::android

@@ -4,8 +4,9 @@
 
 namespace engine::android {
 
-SimulatedAndroidScope::SimulatedAndroidScope(SimulatedAndroidSettings settings)
-    : _host(std::make_shared<SimulatedAndroidRuntime>(std::move(settings))), _previous(AndroidBridge::SetHost(_host)) {}
+SimulatedAndroidScope::SimulatedAndroidScope(SimulatedAndroidSettings settings,
+                                             std::vector<std::shared_ptr<SimulatedClassSet>> classSets)
+    : _host(std::make_shared<SimulatedAndroidRuntime>(std::move(settings), std::move(classSets))), _previous(AndroidBridge::SetHost(_host)) {}
 
 SimulatedAndroidScope::~SimulatedAndroidScope() {
     _host->Shutdown();

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "Engine/Android/SimulatedAndroidRuntime.h"
 
@@ -9,7 +10,9 @@ namespace engine::android {
 /// down and puts the previous host back (tests: one per test).
 class SimulatedAndroidScope {
 public:
-    explicit SimulatedAndroidScope(SimulatedAndroidSettings settings = {});
+    /// A runtime over `settings` with the classes of `classSets` (the vendor SDKs) besides the framework's.
+    explicit SimulatedAndroidScope(SimulatedAndroidSettings settings = {},
+                                   std::vector<std::shared_ptr<SimulatedClassSet>> classSets = {});
     ~SimulatedAndroidScope();
     SimulatedAndroidScope(const SimulatedAndroidScope&) = delete;
     SimulatedAndroidScope& operator=(const SimulatedAndroidScope&) = delete;

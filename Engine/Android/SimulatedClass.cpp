@@ -24,6 +24,10 @@ std::shared_ptr<SimulatedObject> SimulatedCall::Sim(std::size_t i) const {
 SimulatedClass::SimulatedClass(std::string className, std::string super)
     : name(std::move(className)), superName(std::move(super)) {}
 
+std::unique_ptr<SimulatedClass> SimulatedClass::New(std::string name, std::string superName) {
+    return std::make_unique<SimulatedClass>(std::move(name), std::move(superName));
+}
+
 std::unique_ptr<SimulatedClass> SimulatedClass::Interface(std::string name, std::vector<std::string> superInterfaces) {
     auto cls = std::make_unique<SimulatedClass>(std::move(name), "");
     cls->isInterface = true;
@@ -81,6 +85,13 @@ void AddInterface(SimulatedAndroidRuntime& host, std::string name,
     auto cls = SimulatedClass::Interface(std::move(name), std::move(superInterfaces));
     for (auto& [method, signature] : methods) cls->Method(method, signature);
     host.AddClass(std::move(cls));
+}
+
+SimulatedClass::Body StoreArgument(std::string name) {
+    return [name = std::move(name)](SimulatedCall& c) -> JavaValue {
+        c.host.SetState(*c.self, name, c.args.at(0));
+        return kVoid;
+    };
 }
 
 std::vector<std::string> ParameterTypes(const std::string& signature) {

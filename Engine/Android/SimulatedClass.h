@@ -48,6 +48,8 @@ class SimulatedClass {
 public:
     /// A class `name` extending `superName` ("" only for java.lang.Object).
     SimulatedClass(std::string name, std::string superName = "java.lang.Object");
+    /// A new class `name` extending `superName`, ready for AddClass.
+    static std::unique_ptr<SimulatedClass> New(std::string name, std::string superName = "java.lang.Object");
     /// An interface `name` extending `superInterfaces`.
     static std::unique_ptr<SimulatedClass> Interface(std::string name, std::vector<std::string> superInterfaces = {});
 
@@ -121,6 +123,19 @@ private:
     int _id;
 };
 
+/// The result of a simulated void method.
+inline const JavaValue kVoid{};
+
+/// Whether `value` is the boolean true (false for false, null and any other type).
+inline bool IsTrue(const JavaValue& value) noexcept {
+    auto* b = std::get_if<bool>(&value);
+    return b && *b;
+}
+
+/// A method body that keeps its first argument as the state `name` of the called object and
+/// returns void (setters: "setListener", "setUserId"...).
+SimulatedClass::Body StoreArgument(std::string name);
+
 /// The parameter descriptors of a JNI method descriptor: "(Ljava/lang/String;I)V" gives
 /// {"Ljava/lang/String;", "I"}.
 std::vector<std::string> ParameterTypes(const std::string& signature);
@@ -129,8 +144,7 @@ std::vector<std::string> ParameterTypes(const std::string& signature);
 void AddInterface(SimulatedAndroidRuntime& host, std::string name,
                   std::vector<std::pair<std::string, std::string>> methods, std::vector<std::string> superInterfaces = {});
 
+/// Registers the Android framework classes (SimulatedFrameworkClasses.cpp). Called by the runtime's constructor.
 void AddFrameworkClasses(SimulatedAndroidRuntime& host);
-void AddAdSdkClasses(SimulatedAndroidRuntime& host);
-void AddAnalyticsClasses(SimulatedAndroidRuntime& host);
 
 } // namespace engine::android

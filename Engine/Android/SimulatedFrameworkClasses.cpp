@@ -10,26 +10,20 @@ namespace engine::android {
 namespace {
 
 using Cls = SimulatedClass;
-const JavaValue kVoid{};
-
-std::unique_ptr<Cls> Class(std::string name, std::string super = "java.lang.Object") {
-    return std::make_unique<Cls>(std::move(name), std::move(super));
-}
-
 ObjectRef Ref(const std::shared_ptr<SimulatedObject>& o) { return o; }
 
 void AddLanguageClasses(SimulatedAndroidRuntime& host) {
-    host.AddClass(Class("java.lang.Object", ""));
+    host.AddClass(Cls::New("java.lang.Object", ""));
     host.AddClass(Cls::Interface("java.lang.CharSequence"));
-    host.AddClass(Class("java.lang.String"));
+    host.AddClass(Cls::New("java.lang.String"));
     AddInterface(host, "java.lang.Runnable", {{"run", "()V"}});
 
-    auto file = Class("java.io.File");
+    auto file = Cls::New("java.io.File");
     file->Field("path", std::monostate{})
         .Method("getCanonicalPath", "()Ljava/lang/String;", [](SimulatedCall& c) { return c.host.State(*c.self, "path"); });
     host.AddClass(std::move(file));
 
-    auto locale = Class("java.util.Locale");
+    auto locale = Cls::New("java.util.Locale");
     locale->Static("getDefault", "()Ljava/util/Locale;", [](SimulatedCall& c) -> JavaValue {
               auto l = c.host.Singleton("java.util.Locale", "default");
               c.host.SetState(*l, "language", c.host.settings().language);
@@ -39,7 +33,7 @@ void AddLanguageClasses(SimulatedAndroidRuntime& host) {
     host.AddClass(std::move(locale));
 
     host.AddClass(Cls::Interface("java.util.Set"));
-    auto keySet = Class("java.util.LinkedHashSet");
+    auto keySet = Cls::New("java.util.LinkedHashSet");
     keySet->Implements("java.util.Set")
         .Method("toArray", "()[Ljava/lang/Object;", [](SimulatedCall& c) { return c.host.State(*c.self, "elements"); })
         .Method("size", "()I", [](SimulatedCall& c) -> JavaValue {
@@ -49,7 +43,7 @@ void AddLanguageClasses(SimulatedAndroidRuntime& host) {
         });
     host.AddClass(std::move(keySet));
 
-    auto json = Class("org.json.JSONObject");
+    auto json = Cls::New("org.json.JSONObject");
     json->Constructor("()V")
         .Method("keySet", "()Ljava/util/Set;", [](SimulatedCall& c) -> JavaValue {
             auto set = c.host.Make("java.util.LinkedHashSet");
@@ -68,7 +62,7 @@ void AddLanguageClasses(SimulatedAndroidRuntime& host) {
 }
 
 void AddContextClasses(SimulatedAndroidRuntime& host) {
-    auto context = Class("android.content.Context");
+    auto context = Cls::New("android.content.Context");
     context->StaticField("VIBRATOR_SERVICE", std::string("vibrator"))
         .Method("getApplicationContext", "()Landroid/content/Context;",
                 [](SimulatedCall& c) -> JavaValue { return Ref(c.host.Singleton("android.app.Application")); })
@@ -92,9 +86,9 @@ void AddContextClasses(SimulatedAndroidRuntime& host) {
             return kVoid;
         });
     host.AddClass(std::move(context));
-    host.AddClass(Class("android.app.Application", "android.content.Context"));
+    host.AddClass(Cls::New("android.app.Application", "android.content.Context"));
 
-    auto activity = Class("android.app.Activity", "android.content.Context");
+    auto activity = Cls::New("android.app.Activity", "android.content.Context");
     activity->Method("runOnUiThread", "(Ljava/lang/Runnable;)V", [](SimulatedCall& c) -> JavaValue {
                  ObjectRef runnable = c.Object(0);
                  if (!runnable) throw JavaException("java.lang.NullPointerException", "runOnUiThread(null)");
@@ -117,7 +111,7 @@ void AddContextClasses(SimulatedAndroidRuntime& host) {
                 [](SimulatedCall& c) -> JavaValue { return Ref(c.host.Singleton("android.view.WindowManagerImpl")); });
     host.AddClass(std::move(activity));
 
-    auto resources = Class("android.content.res.Resources");
+    auto resources = Cls::New("android.content.res.Resources");
     resources
         ->Method("getDisplayMetrics", "()Landroid/util/DisplayMetrics;", [](SimulatedCall& c) -> JavaValue {
             auto m = c.host.Make("android.util.DisplayMetrics");
@@ -135,11 +129,11 @@ void AddContextClasses(SimulatedAndroidRuntime& host) {
         });
     host.AddClass(std::move(resources));
 
-    auto configuration = Class("android.content.res.Configuration");
+    auto configuration = Cls::New("android.content.res.Configuration");
     configuration->Field("smallestScreenWidthDp", std::int32_t{0});
     host.AddClass(std::move(configuration));
 
-    auto metrics = Class("android.util.DisplayMetrics");
+    auto metrics = Cls::New("android.util.DisplayMetrics");
     metrics->Constructor("()V")
         .Field("density", 0.0f)
         .Field("scaledDensity", 0.0f)
@@ -158,20 +152,20 @@ void AddContextClasses(SimulatedAndroidRuntime& host) {
         return kVoid;
     };
     host.AddClass(Cls::Interface("android.view.WindowManager"));
-    auto windowManager = Class("android.view.WindowManagerImpl");
+    auto windowManager = Cls::New("android.view.WindowManagerImpl");
     windowManager->Implements("android.view.WindowManager")
         .Method("getDefaultDisplay", "()Landroid/view/Display;",
                 [](SimulatedCall& c) -> JavaValue { return Ref(c.host.Singleton("android.view.Display")); });
     host.AddClass(std::move(windowManager));
-    auto display = Class("android.view.Display");
+    auto display = Cls::New("android.view.Display");
     display->Method("getRealMetrics", "(Landroid/util/DisplayMetrics;)V", fill).Method("getMetrics", "(Landroid/util/DisplayMetrics;)V", fill);
     host.AddClass(std::move(display));
 
-    auto version = Class("android.os.Build$VERSION");
+    auto version = Cls::New("android.os.Build$VERSION");
     version->StaticFieldFrom("SDK_INT", [](SimulatedAndroidRuntime& h) -> JavaValue { return h.settings().sdkInt; });
     host.AddClass(std::move(version));
 
-    auto packageManager = Class("android.content.pm.PackageManager");
+    auto packageManager = Cls::New("android.content.pm.PackageManager");
     packageManager->Method("getPackageInfo", "(Ljava/lang/String;I)Landroid/content/pm/PackageInfo;", [](SimulatedCall& c) -> JavaValue {
         auto s = c.host.settings();
         if (c.String(0) != s.packageName)
@@ -183,7 +177,7 @@ void AddContextClasses(SimulatedAndroidRuntime& host) {
         return Ref(info);
     });
     host.AddClass(std::move(packageManager));
-    auto packageInfo = Class("android.content.pm.PackageInfo");
+    auto packageInfo = Cls::New("android.content.pm.PackageInfo");
     packageInfo->Field("packageName", kVoid).Field("versionName", kVoid).Field("versionCode", std::int32_t{0});
     host.AddClass(std::move(packageInfo));
 }
@@ -191,9 +185,9 @@ void AddContextClasses(SimulatedAndroidRuntime& host) {
 void AddViewClasses(SimulatedAndroidRuntime& host) {
     host.AddClass(Cls::Interface("android.view.ViewParent"));
     AddInterface(host, "android.view.View$OnTouchListener", {{"onTouch", "(Landroid/view/View;Landroid/view/MotionEvent;)Z"}});
-    host.AddClass(Class("android.view.MotionEvent"));
+    host.AddClass(Cls::New("android.view.MotionEvent"));
 
-    auto view = Class("android.view.View");
+    auto view = Cls::New("android.view.View");
     view->StaticField("VISIBLE", std::int32_t{0})
         .StaticField("INVISIBLE", std::int32_t{4})
         .StaticField("GONE", std::int32_t{8})
@@ -209,10 +203,7 @@ void AddViewClasses(SimulatedAndroidRuntime& host) {
             c.host.SetState(*c.self, "backgroundColor", c.Int(0));
             return kVoid;
         })
-        .Method("setOnTouchListener", "(Landroid/view/View$OnTouchListener;)V", [](SimulatedCall& c) -> JavaValue {
-            c.host.SetState(*c.self, "onTouchListener", c.args[0]);
-            return kVoid;
-        })
+        .Method("setOnTouchListener", "(Landroid/view/View$OnTouchListener;)V", StoreArgument("onTouchListener"))
         .Method("setLayoutParams", "(Landroid/view/ViewGroup$LayoutParams;)V", [](SimulatedCall& c) -> JavaValue {
             c.host.RequireUiThread("setLayoutParams");
             if (IsNull(c.args[0])) throw JavaException("java.lang.NullPointerException", "Layout parameters cannot be null");
@@ -224,7 +215,7 @@ void AddViewClasses(SimulatedAndroidRuntime& host) {
     view->InitialState("visibility", std::int32_t{0});
     host.AddClass(std::move(view));
 
-    auto group = Class("android.view.ViewGroup", "android.view.View");
+    auto group = Cls::New("android.view.ViewGroup", "android.view.View");
     group->Implements("android.view.ViewParent").Method("addView", "(Landroid/view/View;)V", [](SimulatedCall& c) -> JavaValue {
         c.host.RequireUiThread("addView");
         auto child = c.Sim(0);
@@ -241,11 +232,11 @@ void AddViewClasses(SimulatedAndroidRuntime& host) {
         return kVoid;
     });
     host.AddClass(std::move(group));
-    auto frame = Class("android.widget.FrameLayout", "android.view.ViewGroup");
+    auto frame = Cls::New("android.widget.FrameLayout", "android.view.ViewGroup");
     frame->Constructor("(Landroid/content/Context;)V");
     host.AddClass(std::move(frame));
 
-    auto params = Class("android.view.ViewGroup$LayoutParams");
+    auto params = Cls::New("android.view.ViewGroup$LayoutParams");
     params->StaticField("MATCH_PARENT", std::int32_t{-1})
         .StaticField("WRAP_CONTENT", std::int32_t{-2})
         .Field("width", std::int32_t{0})
@@ -257,7 +248,7 @@ void AddViewClasses(SimulatedAndroidRuntime& host) {
         });
     host.AddClass(std::move(params));
 
-    auto margins = Class("android.view.ViewGroup$MarginLayoutParams", "android.view.ViewGroup$LayoutParams");
+    auto margins = Cls::New("android.view.ViewGroup$MarginLayoutParams", "android.view.ViewGroup$LayoutParams");
     margins->Field("leftMargin", std::int32_t{0})
         .Field("topMargin", std::int32_t{0})
         .Field("rightMargin", std::int32_t{0})
@@ -276,7 +267,7 @@ void AddViewClasses(SimulatedAndroidRuntime& host) {
         });
     host.AddClass(std::move(margins));
 
-    auto frameParams = Class("android.widget.FrameLayout$LayoutParams", "android.view.ViewGroup$MarginLayoutParams");
+    auto frameParams = Cls::New("android.widget.FrameLayout$LayoutParams", "android.view.ViewGroup$MarginLayoutParams");
     frameParams->Field("gravity", std::int32_t{-1})
         .Constructor("(II)V", [](SimulatedCall& c) -> JavaValue {
             c.host.SetState(*c.self, "width", c.Int(0));
@@ -291,7 +282,7 @@ void AddViewClasses(SimulatedAndroidRuntime& host) {
         });
     host.AddClass(std::move(frameParams));
 
-    auto gravity = Class("android.view.Gravity");
+    auto gravity = Cls::New("android.view.Gravity");
     gravity->StaticField("TOP", std::int32_t{48})
         .StaticField("BOTTOM", std::int32_t{80})
         .StaticField("LEFT", std::int32_t{3})
@@ -301,13 +292,13 @@ void AddViewClasses(SimulatedAndroidRuntime& host) {
         .StaticField("CENTER", std::int32_t{17});
     host.AddClass(std::move(gravity));
 
-    auto color = Class("android.graphics.Color");
+    auto color = Cls::New("android.graphics.Color");
     color->StaticField("WHITE", std::int32_t{-1}).StaticField("BLACK", std::int32_t{-16777216}).StaticField("TRANSPARENT", std::int32_t{0});
     host.AddClass(std::move(color));
 }
 
 void AddServiceClasses(SimulatedAndroidRuntime& host) {
-    auto bundle = Class("android.os.Bundle");
+    auto bundle = Cls::New("android.os.Bundle");
     auto put = [](SimulatedCall& c) -> JavaValue {
         c.host.PutEntry(*c.self, c.String(0).value_or("null"), c.args[1]);
         return kVoid;
@@ -326,11 +317,11 @@ void AddServiceClasses(SimulatedAndroidRuntime& host) {
     dialogInterface->StaticField("BUTTON_POSITIVE", std::int32_t{-1}).StaticField("BUTTON_NEGATIVE", std::int32_t{-2});
     host.AddClass(std::move(dialogInterface));
     AddInterface(host, "android.content.DialogInterface$OnClickListener", {{"onClick", "(Landroid/content/DialogInterface;I)V"}});
-    auto dialog = Class("android.app.AlertDialog");
+    auto dialog = Cls::New("android.app.AlertDialog");
     dialog->Implements("android.content.DialogInterface");
     host.AddClass(std::move(dialog));
 
-    auto builder = Class("android.app.AlertDialog$Builder");
+    auto builder = Cls::New("android.app.AlertDialog$Builder");
     auto setText = [](const char* key) {
         return [key](SimulatedCall& c) -> JavaValue {
             c.host.SetState(*c.self, key, c.args[0]);
@@ -364,7 +355,7 @@ void AddServiceClasses(SimulatedAndroidRuntime& host) {
         });
     host.AddClass(std::move(builder));
 
-    auto vibrator = Class("android.os.Vibrator");
+    auto vibrator = Cls::New("android.os.Vibrator");
     auto vibrate = [](SimulatedCall&) { return kVoid; };
     vibrator->Method("vibrate", "(J)V", vibrate)
         .Method("vibrate", "([JI)V", vibrate)
@@ -372,7 +363,7 @@ void AddServiceClasses(SimulatedAndroidRuntime& host) {
         .Method("hasVibrator", "()Z", [](SimulatedCall&) -> JavaValue { return true; });
     host.AddClass(std::move(vibrator));
 
-    auto effect = Class("android.os.VibrationEffect");
+    auto effect = Cls::New("android.os.VibrationEffect");
     effect->Since(26)
         .StaticField("DEFAULT_AMPLITUDE", std::int32_t{-1})
         .Static("createOneShot", "(JI)Landroid/os/VibrationEffect;", [](SimulatedCall& c) -> JavaValue {

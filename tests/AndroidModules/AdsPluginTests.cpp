@@ -276,7 +276,7 @@ TEST_F(BannerViewThreads, BannerListenerEventsAreRaisedOnTheSdksThread) {
     Fire(listener, "onAdRevenuePaid", {JavaValue{}});
     EXPECT_THAT(hubs.names(), ElementsAre("banner loaded", "banner opening", "banner closed", "banner leaving",
                                           "banner failed: Failed to load banner ad."));
-    for (const auto& e : hubs.events()) EXPECT_EQ(e.thread, android->sdkThreadId());
+    for (const auto& e : hubs.events()) EXPECT_EQ(e.thread, sdks->sdkThreadId());
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "has no method 'onAdRevenuePaid'"));
 }
 
@@ -364,7 +364,7 @@ TEST_F(FullScreenAdThreads, ClosesReachTheGameThreadInTheNextDrainRewardsAtOnce)
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[2].what, "rewarded closed");
     EXPECT_EQ(events[2].thread, std::this_thread::get_id());
-    EXPECT_EQ(events[1].thread, android->sdkThreadId());
+    EXPECT_EQ(events[1].thread, sdks->sdkThreadId());
 
     // The SDK calling on the game thread closes at once.
     android->FireProxy(ListenerOf(Only("com.applovin.mediation.ads.MaxInterstitialAd")), "onAdHidden", {JavaValue{}});

@@ -152,15 +152,15 @@ TEST_F(AdjustModuleThreads, ARefusedConsentSwitchesTheSdkOffBeforeTheListenerIsR
 
 TEST_F(AdjustModuleThreads, EachAttributionChangeReportsItsNetworkOnTheCallingThread) {
     module.SetOnConversion(Record());
-    android->ReportAttribution("Google Ads");
-    android->ReportAttribution(std::nullopt);
-    android->ReportAttribution("Facebook Installs");
+    sdks->ReportAttribution("Google Ads");
+    sdks->ReportAttribution(std::nullopt);
+    sdks->ReportAttribution("Facebook Installs");
     android->WaitForIdle();
     std::lock_guard guard(lock);
     ASSERT_EQ(conversions.size(), 2u);
     EXPECT_EQ(conversions[0].first, "Google Ads");
     EXPECT_EQ(conversions[1].first, "Facebook Installs");
-    EXPECT_EQ(conversions[0].second, android->sdkThreadId());
+    EXPECT_EQ(conversions[0].second, sdks->sdkThreadId());
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "change without a network name"));
 }
 

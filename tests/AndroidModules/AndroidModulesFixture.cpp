@@ -17,8 +17,8 @@
 
 namespace android_modules_tests {
 namespace {
-engine::android::SimulatedAndroidSettings manual() {
-    engine::android::SimulatedAndroidSettings settings;
+Torvask::SimulatedSdkSettings manual() {
+    Torvask::SimulatedSdkSettings settings;
     settings.automaticCallbacks = false;
     return settings;
 }
@@ -39,7 +39,10 @@ void resetKit() {
 }
 } // namespace
 
-AndroidModulesTest::AndroidModulesTest() : android(manual()) { resetKit(); }
+AndroidModulesTest::AndroidModulesTest()
+    : sdks(std::make_shared<Torvask::SimulatedVendorSdks>(manual())), android({}, {sdks}) {
+    resetKit();
+}
 
 AndroidModulesTest::~AndroidModulesTest() {
     android->Shutdown();
@@ -76,7 +79,7 @@ void AndroidModulesTest::Settle(int frames) {
 }
 
 void AndroidModulesTest::OnSdkThread(std::function<void()> work) {
-    android->PostToSdkThread(std::move(work));
+    sdks->PostToSdkThread(std::move(work));
     android->WaitForIdle();
 }
 

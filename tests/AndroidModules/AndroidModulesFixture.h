@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "AndroidModules/Simulated/SimulatedVendorSdks.h"
 #include "Engine/Android/JavaObject.h"
 #include "Engine/Android/SimulatedAndroidScope.h"
 #include "Managers/Config/AppConfig.h"
@@ -36,6 +37,8 @@ protected:
     /// Reports the SDK's start-up from the SDK thread with the consent dialog state `state`.
     void CompleteSdkStart(const std::string& state = "DOES_NOT_APPLY");
 
+    /// The simulated vendor SDKs (their settings, their thread) and the device they run on.
+    std::shared_ptr<Torvask::SimulatedVendorSdks> sdks;
     engine::android::SimulatedAndroidScope android;
 };
 

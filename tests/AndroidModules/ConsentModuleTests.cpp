@@ -63,7 +63,7 @@ TEST_F(ConsentModuleTest, TheDialogAnswerIsReadFromThePrivacySettingsAndReachesT
         Dismiss();
         Dismiss(); // a second report answers nothing
         EXPECT_TRUE(answers.empty());
-        EXPECT_EQ(android->CallsTo("hasUserConsent").back().thread, android->sdkThreadId());
+        EXPECT_EQ(android->CallsTo("hasUserConsent").back().thread, sdks->sdkThreadId());
         Settle(2);
         EXPECT_EQ(answers, std::vector<PrivacyStatus>{consent ? PrivacyStatus::Allowed : PrivacyStatus::Rejected});
         EXPECT_EQ(answeredOn, std::this_thread::get_id());
@@ -91,7 +91,7 @@ TEST_F(ConsentModuleTest, TheInertDialogAnswersNoneAtOnce) {
 TEST_F(ConsentModuleTest, TheGateCreatesTheModuleByNameAndDecidesThroughTheSdkDialog) {
     UseStandardUnits();
     GDPRConsentMAXAdsModule::RegisterClass();
-    android->UpdateSettings([](auto& s) {
+    sdks->UpdateSettings([](auto& s) {
         s.automaticCallbacks = true;
         s.consentDialogState = "APPLIES";
         s.consentDialogAnswer = false;

@@ -29,7 +29,7 @@ protected:
     KitOnAndroidThreads() {
         UseStandardUnits();
         GDPRConsentMAXAdsModule::RegisterClass();
-        android->UpdateSettings([](auto& s) {
+        sdks->UpdateSettings([](auto& s) {
             s.automaticCallbacks = true;
             s.consentDialogState = "APPLIES";
             s.consentDialogAnswer = true;
@@ -112,7 +112,7 @@ TEST_F(KitOnAndroidThreads, ConsentFromTheDialogThenBannerAnalyticsAttributionAn
 }
 
 TEST_F(KitOnAndroidThreads, ARefusalSwitchesEverySdkOffAndIsStored) {
-    android->UpdateSettings([](auto& s) { s.consentDialogAnswer = false; });
+    sdks->UpdateSettings([](auto& s) { s.consentDialogAnswer = false; });
     StartUp();
     Settle(6);
     EXPECT_FALSE(std::get<bool>(android->CallsTo("setEnabled").at(0).args[0]));
@@ -122,7 +122,7 @@ TEST_F(KitOnAndroidThreads, ARefusalSwitchesEverySdkOffAndIsStored) {
 }
 
 TEST_F(KitOnAndroidThreads, OutsideTheEeaConsentIsGrantedWithoutADialog) {
-    android->UpdateSettings([](auto& s) { s.consentDialogState = "DOES_NOT_APPLY"; });
+    sdks->UpdateSettings([](auto& s) { s.consentDialogState = "DOES_NOT_APPLY"; });
     StartUp();
     Settle(6);
     EXPECT_TRUE(android->CallsTo("showConsentDialog").empty());

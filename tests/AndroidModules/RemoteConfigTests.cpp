@@ -25,7 +25,7 @@ protected:
         Frame();
     }
     void Remote(std::vector<std::pair<std::string, std::string>> variables) {
-        android->UpdateSettings([&](auto& s) { s.remoteVariables = variables; });
+        sdks->UpdateSettings([&](auto& s) { s.remoteVariables = variables; });
     }
     MAXRemoteConfig config;
 };
@@ -62,7 +62,7 @@ TEST_F(RemoteConfigThreads, TypedReadsParseTheRemoteTextOrAnswerTheDefault) {
 
 TEST_F(RemoteConfigThreads, AReportListsItsKeysOnTheGameThreadAndSetsTheMarker) {
     Remote({{"b", "1"}, {"a", "2"}});
-    android->UpdateSettings([](auto& s) { s.automaticCallbacks = true; });
+    sdks->UpdateSettings([](auto& s) { s.automaticCallbacks = true; });
     std::vector<std::vector<std::string>> reports;
     std::thread::id reportedOn;
     config.OnVariableUpdate.Subscribe([&](const std::vector<std::string>& keys) {
@@ -79,7 +79,7 @@ TEST_F(RemoteConfigThreads, AReportListsItsKeysOnTheGameThreadAndSetsTheMarker) 
     EXPECT_EQ(reportedOn, std::this_thread::get_id());
     EXPECT_TRUE(MAXRemoteConfig::IsFetchedRemoteData());
     EXPECT_EQ(android->CallsTo("setOnVariablesUpdateListener").size(), 1u);
-    EXPECT_EQ(android->CallsTo("onVariablesUpdate").at(0).thread, android->sdkThreadId());
+    EXPECT_EQ(android->CallsTo("onVariablesUpdate").at(0).thread, sdks->sdkThreadId());
 }
 
 TEST_F(RemoteConfigThreads, TheInertPluginReportsAnEmptyListAfterItsDelay) {

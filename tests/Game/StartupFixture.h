@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "AndroidModules/Simulated/SimulatedVendorSdks.h"
 #include "Engine/Android/SimulatedAndroidScope.h"
 #include "Engine/Math/Color.h"
 #include "Game/LevelProgressSaveData.h"
@@ -52,7 +53,7 @@ protected:
     }
 
     /// A fresh simulated device and vendor SDKs for each test.
-    engine::android::SimulatedAndroidScope android;
+    engine::android::SimulatedAndroidScope android{{}, {std::make_shared<Torvask::SimulatedVendorSdks>()}};
 
     /// The calls the started ads manager's module has received.
     static const std::vector<std::string>& AdCalls() {

@@ -1,3 +1,7 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +10,9 @@
 #include "Engine/Android/JavaObject.h"
 #include "Engine/Android/JavaProxy.h"
 #include "Engine/Android/SimulatedAndroidScope.h"
+#include "Engine/Android/SerialThread.h"
 #include "Engine/Android/SimulatedClass.h"
+#include "Engine/Android/SimulatedClassSet.h"
 #include "Engine/Errors/Exceptions.h"
 
 using namespace engine::android;
@@ -117,9 +123,10 @@ TEST_F(BridgeTest, InjectedFailuresThrowAsOftenAsAskedThenCallsRunAgain) {
 }
 
 TEST_F(BridgeTest, AnswersSetByATestReplaceTheSimulatedResult) {
-    android->SetAnswer("com.applovin.sdk.AppLovinPrivacySettings", "hasUserConsent", true);
-    EXPECT_TRUE(JavaClass("com.applovin.sdk.AppLovinPrivacySettings").CallStatic<bool>("hasUserConsent", AndroidBridge::CurrentActivity()));
-    EXPECT_EQ(android->CallsTo("hasUserConsent").size(), 1u);
+    android->SetAnswer("android.os.Vibrator", "hasVibrator", false);
+    JavaObject vibrator = AndroidBridge::CurrentActivity().Call<JavaObject>("getSystemService", std::string("vibrator"));
+    EXPECT_FALSE(vibrator.Call<bool>("hasVibrator"));
+    EXPECT_EQ(android->CallsTo("hasVibrator").size(), 1u);
 }
 
 TEST_F(BridgeTest, NullStringsCrossAsNullAndReadAsEmptyOrAbsent) {
@@ -130,9 +137,8 @@ TEST_F(BridgeTest, NullStringsCrossAsNullAndReadAsEmptyOrAbsent) {
     EXPECT_EQ(info.Get<std::string>("versionName"), "");
     EXPECT_EQ(info.Get<std::optional<std::string>>("versionName"), std::nullopt);
 
-    JavaObject analytics = JavaClass("com.google.firebase.analytics.FirebaseAnalytics").CallStatic<JavaObject>("getInstance", activity);
-    analytics.Call("setUserId", std::optional<std::string>());
-    EXPECT_TRUE(IsNull(android->CallsTo("setUserId")[0].args[0]));
+    EXPECT_FALSE(activity.Call<JavaObject>("getSystemService", std::optional<std::string>()));
+    EXPECT_TRUE(IsNull(android->CallsTo("getSystemService")[0].args[0]));
 }
 
 TEST_F(BridgeTest, ResultsOfTheWrongTypeAreClassCastErrors) {
@@ -165,28 +171,70 @@ TEST_F(BridgeTest, ClassesNewerThanTheDeviceAreMissing) {
 
 namespace {
 
-TEST(AndroidBridgeThreads, WithoutAHostTheDefaultRuntimeAnswersLikeTheVendorsTestMode) {
+TEST(AndroidBridgeThreads, WithoutAHostTheDefaultIsMadeOnceByTheFactoryOrAsTheFrameworkAlone) {
     auto previous = AndroidBridge::SetHost(nullptr);
     auto host = std::dynamic_pointer_cast<SimulatedAndroidRuntime>(AndroidBridge::Host());
     ASSERT_TRUE(host);
     EXPECT_EQ(AndroidBridge::Host(), host) << "installed once, then kept";
-    EXPECT_TRUE(host->settings().automaticCallbacks);
-    EXPECT_EQ(host->settings().consentDialogState, "DOES_NOT_APPLY");
+    EXPECT_TRUE(host->FindClass("android.app.Activity"));
+    EXPECT_FALSE(host->FindClass("com.applovin.sdk.AppLovinSdk")) << "the engine knows no vendor class";
 
-    class Started final : public JavaProxy {
-    public:
-        Started() : JavaProxy("com.applovin.sdk.AppLovinSdk$SdkInitializationListener") {
-            OnVoid("onSdkInitialized", [this](const JavaArgs& args) {
-                state = args.Object(0).Call<JavaObject>("getConsentDialogState").Call<std::string>("name");
-            });
-        }
-        std::string state;
-    };
-    auto listener = std::make_shared<Started>();
-    JavaClass("com.applovin.sdk.AppLovinSdk").CallStatic<JavaObject>("getInstance", AndroidBridge::CurrentActivity()).Call("initializeSdk", listener);
-    host->WaitForIdle();
-    EXPECT_EQ(listener->state, "DOES_NOT_APPLY");
+    int made = 0;
+    AndroidBridge::SetDefaultHostFactory([&made] {
+        ++made;
+        SimulatedAndroidSettings settings;
+        settings.language = "de";
+        return std::make_shared<SimulatedAndroidRuntime>(settings);
+    });
+    EXPECT_EQ(AndroidBridge::Host(), host) << "a default already made is kept";
+    AndroidBridge::SetHost(nullptr);
+    auto made1 = AndroidBridge::Host();
+    EXPECT_EQ(AndroidBridge::Host(), made1);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(JavaClass("java.util.Locale").CallStatic<JavaObject>("getDefault").Call<std::string>("getLanguage"), "de");
+    std::dynamic_pointer_cast<SimulatedAndroidRuntime>(made1)->Shutdown();
+    AndroidBridge::SetDefaultHostFactory({});
     AndroidBridge::SetHost(std::move(previous));
+}
+
+/// A class set from outside the engine: one class of its own and a thread the runtime waits for and stops.
+class WorkerSet final : public SimulatedClassSet {
+public:
+    void AddClasses(SimulatedAndroidRuntime& host) override {
+        auto cls = SimulatedClass::New("com.example.Worker");
+        cls->Constructor("()V").Method("work", "()V", [this](SimulatedCall&) -> JavaValue {
+            thread.Post([this] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                ++done;
+            });
+            return kVoid;
+        });
+        host.AddClass(std::move(cls));
+    }
+    void WaitIdle() override { thread.WaitIdle(); }
+    bool busy() const override { return thread.busy(); }
+    void Shutdown() override {
+        thread.Stop();
+        ++shutdowns;
+    }
+    SerialThread thread{"worker"};
+    std::atomic<int> done{0};
+    int shutdowns = 0;
+};
+
+TEST(AndroidBridgeThreads, ClassSetsFromOutsideAddClassesAndTheirThreadsJoinWaitingAndShutdown) {
+    auto set = std::make_shared<WorkerSet>();
+    {
+        SimulatedAndroidScope android({}, {set, nullptr});
+        EXPECT_EQ(android->ClassSet<WorkerSet>(), set);
+        JavaObject worker = JavaObject::New("com.example.Worker");
+        worker.Call("work");
+        worker.Call("work");
+        android->WaitForIdle();
+        EXPECT_EQ(set->done, 2) << "WaitForIdle waits for the set's thread too";
+        EXPECT_EQ(android->CallsTo("com.example.Worker", "work").size(), 2u);
+    }
+    EXPECT_GE(set->shutdowns, 1) << "the scope's end stops the set's thread";
 }
 
 } // namespace

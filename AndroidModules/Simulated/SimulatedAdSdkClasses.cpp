@@ -4,23 +4,19 @@
 // SDK's test mode, on the SDK thread.
 #include <memory>
 
+#include "AndroidModules/Simulated/SimulatedVendorSdks.h"
 #include "Engine/Android/JavaException.h"
 #include "Engine/Android/SimulatedAndroidRuntime.h"
 #include "Engine/Android/SimulatedClass.h"
 
-namespace engine::android {
+namespace Torvask {
+using namespace engine::android;
+
 namespace {
 
 using Cls = SimulatedClass;
-const JavaValue kVoid{};
 constexpr std::int32_t kNoFill = 204;
 constexpr std::int32_t kDisplayFailed = -23;
-
-std::unique_ptr<Cls> Class(std::string name, std::string super = "java.lang.Object") {
-    return std::make_unique<Cls>(std::move(name), std::move(super));
-}
-
-bool Automatic(SimulatedAndroidRuntime& host) { return host.settings().automaticCallbacks; }
 
 std::shared_ptr<SimulatedObject> NewAd(SimulatedAndroidRuntime& host, const JavaValue& unitId) {
     auto ad = host.Make("com.applovin.mediation.MaxAd");
@@ -37,14 +33,14 @@ ObjectRef ConsentState(SimulatedAndroidRuntime& host, const std::string& name, s
 
 const char* const kConsentStates[] = {"UNKNOWN", "APPLIES", "DOES_NOT_APPLY"};
 
-void AddSdkClasses(SimulatedAndroidRuntime& host) {
-    auto provider = Class("com.applovin.sdk.AppLovinMediationProvider");
+void AddSdkClasses(SimulatedAndroidRuntime& host, SimulatedVendorSdks& sdks) {
+    auto provider = Cls::New("com.applovin.sdk.AppLovinMediationProvider");
     provider->StaticField("MAX", std::string("max"));
     host.AddClass(std::move(provider));
 
     AddInterface(host, "com.applovin.sdk.AppLovinSdk$SdkInitializationListener", {{"onSdkInitialized", "(Lcom/applovin/sdk/AppLovinSdkConfiguration;)V"}});
 
-    auto state = Class("com.applovin.sdk.AppLovinSdkConfiguration$ConsentDialogState");
+    auto state = Cls::New("com.applovin.sdk.AppLovinSdkConfiguration$ConsentDialogState");
     for (std::int32_t ordinal = 0; ordinal < 3; ++ordinal) {
         std::string name = kConsentStates[ordinal];
         state->StaticFieldFrom(name, [name, ordinal](SimulatedAndroidRuntime& h) -> JavaValue { return ConsentState(h, name, ordinal); });
@@ -53,7 +49,7 @@ void AddSdkClasses(SimulatedAndroidRuntime& host) {
         .Method("name", "()Ljava/lang/String;", [](SimulatedCall& c) { return c.host.State(*c.self, "name"); });
     host.AddClass(std::move(state));
 
-    auto configuration = Class("com.applovin.sdk.AppLovinSdkConfiguration");
+    auto configuration = Cls::New("com.applovin.sdk.AppLovinSdkConfiguration");
     configuration->Method("getConsentDialogState", "()Lcom/applovin/sdk/AppLovinSdkConfiguration$ConsentDialogState;",
                           [](SimulatedCall& c) -> JavaValue {
                               JavaValue name = c.host.State(*c.self, "consentDialogState");
@@ -64,7 +60,7 @@ void AddSdkClasses(SimulatedAndroidRuntime& host) {
                           });
     host.AddClass(std::move(configuration));
 
-    auto sdk = Class("com.applovin.sdk.AppLovinSdk");
+    auto sdk = Cls::New("com.applovin.sdk.AppLovinSdk");
     sdk->Static("getInstance", "(Landroid/content/Context;)Lcom/applovin/sdk/AppLovinSdk;", [](SimulatedCall& c) -> JavaValue {
            if (IsNull(c.args[0])) throw JavaException("java.lang.IllegalArgumentException", "No context specified");
            return ObjectRef(c.host.Singleton("com.applovin.sdk.AppLovinSdk"));
@@ -73,22 +69,20 @@ void AddSdkClasses(SimulatedAndroidRuntime& host) {
             c.host.SetState(*c.self, "mediationProvider", c.args[0]);
             return kVoid;
         })
-        .Method("initializeSdk", "(Lcom/applovin/sdk/AppLovinSdk$SdkInitializationListener;)V", [](SimulatedCall& c) -> JavaValue {
+        .Method("initializeSdk", "(Lcom/applovin/sdk/AppLovinSdk$SdkInitializationListener;)V", [&sdks](SimulatedCall& c) -> JavaValue {
             JavaValue listener = c.args[0];
-            if (!Automatic(c.host)) return kVoid;
+            if (!sdks.settings().automaticCallbacks) return kVoid;
             auto* host = &c.host;
             auto self = c.self;
-            host->PostToSdkThread([host, self, listener] {
+            sdks.PostToSdkThread([host, &sdks, self, listener] {
                 auto config = host->Make("com.applovin.sdk.AppLovinSdkConfiguration");
-                host->SetState(*config, "consentDialogState", host->settings().consentDialogState);
+                host->SetState(*config, "consentDialogState", sdks.settings().consentDialogState);
                 host->SetState(*self, "initialized", true);
                 host->CallListener(listener, "onSdkInitialized", {ObjectRef(config)});
             });
             return kVoid;
         })
-        .Method("isInitialized", "()Z", [](SimulatedCall& c) -> JavaValue {
-            return std::holds_alternative<bool>(c.host.State(*c.self, "initialized"));
-        })
+        .Method("isInitialized", "()Z", [](SimulatedCall& c) -> JavaValue { return IsTrue(c.host.State(*c.self, "initialized")); })
         .Method("getUserService", "()Lcom/applovin/sdk/AppLovinUserService;",
                 [](SimulatedCall& c) -> JavaValue { return ObjectRef(c.host.Singleton("com.applovin.sdk.AppLovinUserService")); })
         .Method("getVariableService", "()Lcom/applovin/sdk/AppLovinVariableService;",
@@ -97,28 +91,26 @@ void AddSdkClasses(SimulatedAndroidRuntime& host) {
     host.AddClass(std::move(sdk));
 
     AddInterface(host, "com.applovin.sdk.AppLovinUserService$OnConsentDialogDismissListener", {{"onDismiss", "()V"}});
-    auto user = Class("com.applovin.sdk.AppLovinUserService");
+    auto user = Cls::New("com.applovin.sdk.AppLovinUserService");
     user->Method("showConsentDialog",
                  "(Landroid/app/Activity;Lcom/applovin/sdk/AppLovinUserService$OnConsentDialogDismissListener;)V",
-                 [](SimulatedCall& c) -> JavaValue {
+                 [&sdks](SimulatedCall& c) -> JavaValue {
                      JavaValue listener = c.args[1];
-                     if (!Automatic(c.host)) return kVoid;
+                     if (!sdks.settings().automaticCallbacks) return kVoid;
                      auto* host = &c.host;
-                     host->PostToSdkThread([host, listener] {
+                     sdks.PostToSdkThread([host, &sdks, listener] {
                          auto privacy = host->Singleton("com.applovin.sdk.AppLovinPrivacySettings");
-                         host->SetState(*privacy, "hasUserConsent", host->settings().consentDialogAnswer);
+                         host->SetState(*privacy, "hasUserConsent", sdks.settings().consentDialogAnswer);
                          host->CallListener(listener, "onDismiss", {});
                      });
                      return kVoid;
                  });
     host.AddClass(std::move(user));
 
-    auto privacy = Class("com.applovin.sdk.AppLovinPrivacySettings");
+    auto privacy = Cls::New("com.applovin.sdk.AppLovinPrivacySettings");
     privacy
         ->Static("hasUserConsent", "(Landroid/content/Context;)Z", [](SimulatedCall& c) -> JavaValue {
-            JavaValue v = c.host.State(*c.host.Singleton("com.applovin.sdk.AppLovinPrivacySettings"), "hasUserConsent");
-            auto* b = std::get_if<bool>(&v);
-            return b && *b;
+            return IsTrue(c.host.State(*c.host.Singleton("com.applovin.sdk.AppLovinPrivacySettings"), "hasUserConsent"));
         })
         .Static("setHasUserConsent", "(ZLandroid/content/Context;)V", [](SimulatedCall& c) -> JavaValue {
             c.host.SetState(*c.host.Singleton("com.applovin.sdk.AppLovinPrivacySettings"), "hasUserConsent", c.Bool(0));
@@ -127,25 +119,22 @@ void AddSdkClasses(SimulatedAndroidRuntime& host) {
     host.AddClass(std::move(privacy));
 
     AddInterface(host, "com.applovin.sdk.AppLovinVariableService$OnVariablesUpdateListener", {{"onVariablesUpdate", "(Lorg/json/JSONObject;)V"}});
-    auto variables = Class("com.applovin.sdk.AppLovinVariableService");
-    auto lookup = [](SimulatedCall& c) -> std::optional<std::string> {
-        for (const auto& [key, value] : c.host.settings().remoteVariables)
+    auto variables = Cls::New("com.applovin.sdk.AppLovinVariableService");
+    auto lookup = [&sdks](SimulatedCall& c) -> std::optional<std::string> {
+        for (const auto& [key, value] : sdks.settings().remoteVariables)
             if (key == c.String(0)) return value;
         return std::nullopt;
     };
     variables
         ->Method("setOnVariablesUpdateListener", "(Lcom/applovin/sdk/AppLovinVariableService$OnVariablesUpdateListener;)V",
-                 [](SimulatedCall& c) -> JavaValue {
-                     c.host.SetState(*c.self, "listener", c.args[0]);
-                     return kVoid;
-                 })
-        .Method("loadVariables", "()V", [](SimulatedCall& c) -> JavaValue {
-            if (!Automatic(c.host)) return kVoid;
+                 StoreArgument("listener"))
+        .Method("loadVariables", "()V", [&sdks](SimulatedCall& c) -> JavaValue {
+            if (!sdks.settings().automaticCallbacks) return kVoid;
             auto* host = &c.host;
             auto self = c.self;
-            host->PostToSdkThread([host, self] {
+            sdks.PostToSdkThread([host, &sdks, self] {
                 auto json = host->Make("org.json.JSONObject");
-                for (const auto& [key, value] : host->settings().remoteVariables) host->PutEntry(*json, key, value);
+                for (const auto& [key, value] : sdks.settings().remoteVariables) host->PutEntry(*json, key, value);
                 host->CallListener(host->State(*self, "listener"), "onVariablesUpdate", {ObjectRef(json)});
             });
             return kVoid;
@@ -163,11 +152,11 @@ void AddSdkClasses(SimulatedAndroidRuntime& host) {
     host.AddClass(std::move(variables));
 }
 
-void AddAdClasses(SimulatedAndroidRuntime& host) {
-    auto ad = Class("com.applovin.mediation.MaxAd");
+void AddAdClasses(SimulatedAndroidRuntime& host, SimulatedVendorSdks& sdks) {
+    auto ad = Cls::New("com.applovin.mediation.MaxAd");
     ad->Method("getAdUnitId", "()Ljava/lang/String;", [](SimulatedCall& c) { return c.host.State(*c.self, "adUnitId"); });
     host.AddClass(std::move(ad));
-    auto reward = Class("com.applovin.mediation.MaxReward");
+    auto reward = Cls::New("com.applovin.mediation.MaxReward");
     reward->Method("getAmount", "()I", [](SimulatedCall&) -> JavaValue { return std::int32_t{1}; });
     host.AddClass(std::move(reward));
 
@@ -194,20 +183,17 @@ void AddAdClasses(SimulatedAndroidRuntime& host) {
         c.host.SetState(*c.self, "adUnitId", c.args[0]);
         return kVoid;
     };
-    auto setListener = [](SimulatedCall& c) -> JavaValue {
-        c.host.SetState(*c.self, "listener", c.args[0]);
-        return kVoid;
-    };
+    auto setListener = StoreArgument("listener");
     // A load answers loaded (and marks a full-screen ad ready) or failed, on the SDK thread.
-    auto load = [](bool fullScreen) {
-        return [fullScreen](SimulatedCall& c) -> JavaValue {
-            if (!Automatic(c.host)) return kVoid;
+    auto load = [&sdks](bool fullScreen) {
+        return [&sdks, fullScreen](SimulatedCall& c) -> JavaValue {
+            if (!sdks.settings().automaticCallbacks) return kVoid;
             auto* host = &c.host;
             auto self = c.self;
-            host->PostToSdkThread([host, self, fullScreen] {
+            sdks.PostToSdkThread([host, &sdks, self, fullScreen] {
                 JavaValue unitId = host->State(*self, "adUnitId");
                 JavaValue listener = host->State(*self, "listener");
-                if (host->settings().adsFill) {
+                if (sdks.settings().adsFill) {
                     if (fullScreen) host->SetState(*self, "ready", true);
                     host->CallListener(listener, "onAdLoaded", {ObjectRef(NewAd(*host, unitId))});
                 } else {
@@ -218,18 +204,17 @@ void AddAdClasses(SimulatedAndroidRuntime& host) {
         };
     };
     // A show of a ready ad displays it, rewards it (rewarded ads) and hides it at once.
-    auto show = [](bool rewarded) {
-        return [rewarded](SimulatedCall& c) -> JavaValue {
-            JavaValue ready = c.host.State(*c.self, "ready");
-            const bool wasReady = std::holds_alternative<bool>(ready) && std::get<bool>(ready);
+    auto show = [&sdks](bool rewarded) {
+        return [&sdks, rewarded](SimulatedCall& c) -> JavaValue {
+            const bool wasReady = IsTrue(c.host.State(*c.self, "ready"));
             c.host.SetState(*c.self, "ready", false);
-            if (!Automatic(c.host)) return kVoid;
+            if (!sdks.settings().automaticCallbacks) return kVoid;
             auto* host = &c.host;
             auto self = c.self;
-            host->PostToSdkThread([host, self, rewarded, wasReady] {
+            sdks.PostToSdkThread([host, &sdks, self, rewarded, wasReady] {
                 JavaValue listener = host->State(*self, "listener");
                 ObjectRef shownAd = NewAd(*host, host->State(*self, "adUnitId"));
-                if (!wasReady || host->settings().adsFailToDisplay) {
+                if (!wasReady || sdks.settings().adsFailToDisplay) {
                     host->CallListener(listener, "onAdDisplayFailed", {shownAd, kDisplayFailed});
                     return;
                 }
@@ -244,12 +229,9 @@ void AddAdClasses(SimulatedAndroidRuntime& host) {
             return kVoid;
         };
     };
-    auto isReady = [](SimulatedCall& c) -> JavaValue {
-        JavaValue ready = c.host.State(*c.self, "ready");
-        return std::holds_alternative<bool>(ready) && std::get<bool>(ready);
-    };
+    auto isReady = [](SimulatedCall& c) -> JavaValue { return IsTrue(c.host.State(*c.self, "ready")); };
 
-    auto adView = Class("com.applovin.mediation.ads.MaxAdView", "android.widget.FrameLayout");
+    auto adView = Cls::New("com.applovin.mediation.ads.MaxAdView", "android.widget.FrameLayout");
     adView->InitialState("autoRefresh", true)
         .Constructor("(Ljava/lang/String;Landroid/app/Activity;)V", construct)
         .Method("setListener", "(Lcom/applovin/mediation/MaxAdViewAdListener;)V", setListener)
@@ -264,7 +246,7 @@ void AddAdClasses(SimulatedAndroidRuntime& host) {
         });
     host.AddClass(std::move(adView));
 
-    auto interstitial = Class("com.applovin.mediation.ads.MaxInterstitialAd");
+    auto interstitial = Cls::New("com.applovin.mediation.ads.MaxInterstitialAd");
     interstitial->Constructor("(Ljava/lang/String;Landroid/app/Activity;)V", construct)
         .Method("setListener", "(Lcom/applovin/mediation/MaxAdListener;)V", setListener)
         .Method("loadAd", "()V", load(true))
@@ -272,7 +254,7 @@ void AddAdClasses(SimulatedAndroidRuntime& host) {
         .Method("isReady", "()Z", isReady);
     host.AddClass(std::move(interstitial));
 
-    auto rewardedAd = Class("com.applovin.mediation.ads.MaxRewardedAd");
+    auto rewardedAd = Cls::New("com.applovin.mediation.ads.MaxRewardedAd");
     rewardedAd
         ->Static("getInstance", "(Ljava/lang/String;Landroid/app/Activity;)Lcom/applovin/mediation/ads/MaxRewardedAd;",
                  [](SimulatedCall& c) -> JavaValue {
@@ -292,9 +274,9 @@ void AddAdClasses(SimulatedAndroidRuntime& host) {
 
 } // namespace
 
-void AddAdSdkClasses(SimulatedAndroidRuntime& host) {
-    AddSdkClasses(host);
-    AddAdClasses(host);
+void SimulatedVendorSdks::AddAdSdkClasses(SimulatedAndroidRuntime& host) {
+    AddSdkClasses(host, *this);
+    AddAdClasses(host, *this);
 }
 
-} // namespace engine::android
+} // namespace Torvask
