@@ -23,7 +23,7 @@
 #include "MeshSlicing/CutterObject.h"
 #include "MeshSlicing/CutterTarget.h"
 #include "MeshSlicing/MeshCut.h"
-#include "tests/MeshSlicing/ReferenceMeshCut.h"
+#include "Reference/ReferenceMeshCut.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Engine/Core/Log.h"
 #include "MeshFixtures.h"
 #include "MeshSlicing/MeshCut.h"
-#include "ReferenceMeshCut.h"
+#include "Reference/ReferenceMeshCut.h"
 
 namespace MeshCutter {
 namespace {
