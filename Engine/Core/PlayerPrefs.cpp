@@ -1,5 +1,9 @@
 #include "Engine/Core/PlayerPrefs.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "Engine/Core/AtomicFile.h"
@@ -7,6 +11,19 @@
 #include "Engine/Core/Runtime.h"
 
 namespace engine {
+
+namespace {
+bool FitsInt(const nlohmann::json& value) {
+    if (!value.is_number_integer()) return false;
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    const auto wide = value.get<std::int64_t>();
+    return wide >= std::numeric_limits<int>::min() && wide <= std::numeric_limits<int>::max();
+}
+
+bool FitsFloat(const nlohmann::json& value) {
+    return value.is_number() && std::abs(value.get<double>()) <= std::numeric_limits<float>::max();
+}
+} // namespace
 
 // File format: {"key": {"int": 3}, "other": {"float": 0.5}, "name": {"string": "x"}}
 PlayerPrefs::PlayerPrefs(std::filesystem::path file) : _file(std::move(file)) { Load(); }
@@ -22,11 +39,13 @@ void PlayerPrefs::Load() {
         for (auto it = json.begin(); problem.empty() && it != json.end(); ++it) {
             const auto& entry = it.value();
             if (entry.is_object() && entry.size() == 1) {
-                if (entry.contains("int") && entry["int"].is_number_integer()) {
+                // A number outside its type's range would be read as another value (an int
+                // wraps, a float becomes infinite and then saves as null): the entry is bad.
+                if (entry.contains("int") && FitsInt(entry["int"])) {
                     values[it.key()] = entry["int"].get<int>();
                     continue;
                 }
-                if (entry.contains("float") && entry["float"].is_number()) {
+                if (entry.contains("float") && FitsFloat(entry["float"])) {
                     values[it.key()] = entry["float"].get<float>();
                     continue;
                 }
