@@ -90,6 +90,7 @@ void Camera::VisitFields(FieldVisitor& visitor) {
     Field(visitor, "fieldOfView", _fieldOfView);
     Field(visitor, "nearClipPlane", _nearClipPlane);
     Field(visitor, "farClipPlane", _farClipPlane);
+    Field(visitor, "backgroundColor", _backgroundColor);
 }
 
 } // namespace engine

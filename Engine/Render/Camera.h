@@ -3,6 +3,7 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Math/Bounds.h"
+#include "Engine/Math/Color.h"
 #include "Engine/Math/Matrix4x4.h"
 
 namespace engine {
@@ -26,6 +27,9 @@ public:
     /// Distance of the far clipping plane in world units (1000 by default), beyond the near plane.
     float farClipPlane() const noexcept { return _farClipPlane; }
     void SetFarClipPlane(float distance) { _farClipPlane = distance; }
+    /// Colour the view is cleared to before the scene is drawn (a dark blue-grey by default).
+    const Color& backgroundColor() const noexcept { return _backgroundColor; }
+    void SetBackgroundColor(const Color& color) { _backgroundColor = color; }
     /// Width over height of the view: the screen's unless set with SetAspect.
     float aspect() const;
     /// Fixes the aspect to `ratio` (> 0) instead of following the screen.
@@ -56,6 +60,7 @@ private:
     float _nearClipPlane = 0.3f;
     float _farClipPlane = 1000.0f;
     float _aspect = 0.0f;
+    Color _backgroundColor{0.19f, 0.23f, 0.31f, 1.0f};
     bool _aspectSet = false;
     Runtime* _runtime = nullptr; // the runtime this camera is listed under, null when not listed
 };

@@ -9,6 +9,7 @@ namespace engine {
 Mesh::Mesh() : _subMeshes(1) {}
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
+    ++_version; // counted before a possible throw: a spare re-upload is harmless
     for (const auto& list : _subMeshes)
         for (int index : list)
             if (index >= static_cast<int>(vertices.size()))
@@ -34,21 +35,25 @@ void CheckPerVertex(const std::vector<T>& values, std::size_t vertexCount, const
 } // namespace
 
 void Mesh::SetNormals(std::vector<Vector3> normals) {
+    ++_version; // counted before a possible throw: a spare re-upload is harmless
     CheckPerVertex(normals, _vertices.size(), "normals");
     _normals = std::move(normals);
 }
 
 void Mesh::SetUVs(std::vector<Vector2> uvs) {
+    ++_version; // counted before a possible throw: a spare re-upload is harmless
     CheckPerVertex(uvs, _vertices.size(), "uvs");
     _uv = std::move(uvs);
 }
 
 void Mesh::SetBoneWeights(std::vector<BoneWeight> weights) {
+    ++_version; // counted before a possible throw: a spare re-upload is harmless
     CheckPerVertex(weights, _vertices.size(), "weights");
     _boneWeights = std::move(weights);
 }
 
 void Mesh::SetSubMeshCount(int count) {
+    ++_version; // counted before a possible throw: a spare re-upload is harmless
     if (count < 0) throw ArgumentOutOfRangeException("count", "The sub-mesh count cannot be negative.");
     _subMeshes.resize(static_cast<std::size_t>(count));
 }
@@ -71,18 +76,21 @@ void Mesh::CheckIndices(const std::vector<int>& indices, const char* paramName) 
 }
 
 void Mesh::SetIndices(std::vector<int> indices, int submesh) {
+    ++_version; // counted before a possible throw: a spare re-upload is harmless
     GetIndices(submesh); // range check
     CheckIndices(indices, "indices");
     _subMeshes[static_cast<std::size_t>(submesh)] = std::move(indices);
 }
 
 void Mesh::SetTriangles(std::vector<int> triangles, int submesh) {
+    ++_version; // counted before a possible throw: a spare re-upload is harmless
     GetIndices(submesh);
     CheckIndices(triangles, "triangles");
     _subMeshes[static_cast<std::size_t>(submesh)] = std::move(triangles);
 }
 
 void Mesh::SetTriangles(std::vector<int> triangles) {
+    ++_version; // counted before a possible throw: a spare re-upload is harmless
     CheckIndices(triangles, "triangles");
     _subMeshes.clear();
     _subMeshes.push_back(std::move(triangles));
@@ -111,6 +119,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::RecalculateNormals() {
+    ++_version; // counted before a possible throw: a spare re-upload is harmless
     std::vector<Vector3> sums(_vertices.size(), Vector3::zero());
     for (const auto& list : _subMeshes) {
         for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
@@ -128,6 +137,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::Clear() {
+    ++_version; // counted before a possible throw: a spare re-upload is harmless
     _vertices.clear();
     _normals.clear();
     _uv.clear();

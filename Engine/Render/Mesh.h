@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,11 @@ public:
     /// each vertex (all sub-meshes), normalised; vertices in no triangle get the zero vector.
     void RecalculateNormals();
 
+    /// Counts the changes made to the arrays, so that the renderer re-uploads a changed mesh.
+    std::uint32_t version() const noexcept { return _version; }
+    /// Marks the mesh as changed, so that the renderer uploads it again.
+    void MarkChanged() noexcept { ++_version; }
+
     /// Empties every array and leaves one empty sub-mesh; the name stays.
     void Clear();
 
@@ -95,6 +101,7 @@ private:
     std::vector<Matrix4x4> _bindposes;
     std::vector<std::vector<int>> _subMeshes;
     Bounds _bounds;
+    std::uint32_t _version = 0;
 };
 
 } // namespace engine

@@ -64,6 +64,15 @@ void SkinnedMeshRenderer::BoneMatrices(const Matrix4x4& frame, std::vector<Matri
     }
 }
 
+void SkinnedMeshRenderer::WorldSkinMatrices(std::vector<Matrix4x4>& matrices, std::vector<char>& valid) const {
+    if (!_sharedMesh) {
+        matrices.clear();
+        valid.clear();
+        return;
+    }
+    BoneMatrices(Matrix4x4::identity(), matrices, valid);
+}
+
 void SkinnedMeshRenderer::BakeMesh(Mesh& into) const {
     if (!_sharedMesh) {
         into.Clear();

@@ -44,6 +44,11 @@ public:
     /// is then unchanged.
     void BakeMesh(Mesh& into) const;
 
+    /// Per bone, the skin matrix bones()[i].localToWorldMatrix() * bindposes[i] (mesh space to
+    /// world space); `valid[i]` is 0 where the bone is missing or gone or has no bind pose. Empty
+    /// without a shared mesh. The renderer skins on the GPU from these.
+    void WorldSkinMatrices(std::vector<Matrix4x4>& matrices, std::vector<char>& valid) const;
+
     /// World-space box of the vertices in their current pose (the shared mesh's bounds carried by
     /// the object's transform when the mesh has no weights or cannot be posed); an empty box at
     /// the object's position without a mesh.
