@@ -16,9 +16,6 @@ public:
 
     void SetOnConversion(ConversionCallback onConversion) override;
     void OnInitialize() override;
-    void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
     void SetPrivacyStatus(bool status) override;
 
 private:

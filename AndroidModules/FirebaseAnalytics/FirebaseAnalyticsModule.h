@@ -34,9 +34,6 @@ public:
     void SetUserId(const std::string& userId) override;
     void SetInstallSource(const std::string& installSource) override;
     void OnInitialize() override;
-    void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
     void SetPrivacyStatus(bool status) override;
 
 private:

@@ -157,42 +157,26 @@ void MAXAdsModule::OnInitialize() {
 
 void MAXAdsModule::subscribeForwarders() {
     auto banner = std::make_shared<AdListener>();
-    plugin->BannerAdListener = banner;
-    banner->OnAdLoaded.Subscribe([this](AdCategory c) { onLoaded(c, AdType::BannerView); });
-    banner->OnAdFailedToLoad.Subscribe([this](AdCategory c, const std::string& m) { onFailedToLoad(c, AdType::BannerView, m); });
-    banner->OnAdOpening.Subscribe([this](AdCategory c) {
-        if (auto parent = parentOf(AdType::BannerView)) parent->InvokeAdOpening(c);
-    });
-    banner->OnAdClosed.Subscribe([this](AdCategory c) {
-        if (auto parent = parentOf(AdType::BannerView)) parent->InvokeAdClosed(c);
-    });
-    banner->OnAdLeavingApplication.Subscribe([this](AdCategory c) {
-        if (auto parent = parentOf(AdType::BannerView)) parent->InvokeAdLeavingApplication(c);
-    });
-
     auto interstitial = std::make_shared<AdListener>();
-    plugin->InterstitialAdListener = interstitial;
-    interstitial->OnAdLoaded.Subscribe([this](AdCategory c) { onLoaded(c, AdType::Interstitial); });
-    interstitial->OnAdFailedToLoad.Subscribe([this](AdCategory c, const std::string& m) { onFailedToLoad(c, AdType::Interstitial, m); });
-    interstitial->OnAdOpening.Subscribe([this](AdCategory c) {
-        if (auto parent = parentOf(AdType::Interstitial)) parent->InvokeAdOpening(c);
-    });
-    interstitial->OnAdClosed.Subscribe([this](AdCategory c) { onInterstitialClosed(c); });
-    interstitial->OnAdLeavingApplication.Subscribe([this](AdCategory c) {
-        if (auto parent = parentOf(AdType::Interstitial)) parent->InvokeAdLeavingApplication(c);
-    });
-
     auto rewarded = std::make_shared<VideoAdListener>();
+    plugin->BannerAdListener = banner;
+    plugin->InterstitialAdListener = interstitial;
     plugin->RewardedVideoAdListener = rewarded;
-    rewarded->OnAdLoaded.Subscribe([this](AdCategory c) { onLoaded(c, AdType::RewardBasedVideo); });
-    rewarded->OnAdFailedToLoad.Subscribe([this](AdCategory c, const std::string& m) { onFailedToLoad(c, AdType::RewardBasedVideo, m); });
-    rewarded->OnAdOpening.Subscribe([this](AdCategory c) {
-        if (auto parent = parentOf(AdType::RewardBasedVideo)) parent->InvokeAdOpening(c);
-    });
-    rewarded->OnAdClosed.Subscribe([this](AdCategory c) { onVideoClosed(c); });
+    forward(*banner, AdType::BannerView);
+    forward(*interstitial, AdType::Interstitial);
+    forward(*rewarded, AdType::RewardBasedVideo);
     rewarded->OnAdRewarded.Subscribe([this](AdCategory c) { onRewarded(c); });
-    rewarded->OnAdLeavingApplication.Subscribe([this](AdCategory c) {
-        if (auto parent = parentOf(AdType::RewardBasedVideo)) parent->InvokeAdLeavingApplication(c);
+}
+
+void MAXAdsModule::forward(AdListener& hub, AdType adType) {
+    hub.OnAdLoaded.Subscribe([this, adType](AdCategory c) { onLoaded(c, adType); });
+    hub.OnAdFailedToLoad.Subscribe([this, adType](AdCategory c, const std::string& m) { onFailedToLoad(c, adType, m); });
+    hub.OnAdOpening.Subscribe([this, adType](AdCategory c) {
+        if (auto parent = parentOf(adType)) parent->InvokeAdOpening(c);
+    });
+    hub.OnAdClosed.Subscribe([this, adType](AdCategory c) { onClosed(c, adType); });
+    hub.OnAdLeavingApplication.Subscribe([this, adType](AdCategory c) {
+        if (auto parent = parentOf(adType)) parent->InvokeAdLeavingApplication(c);
     });
 }
 
@@ -226,6 +210,16 @@ void MAXAdsModule::onFailedToLoad(AdCategory c, AdType adType, const std::string
     if (auto callback = take(_lock, onLoadedCallbackDict, c)) callback(c, false);
     if (auto parent = parentOf(adType)) parent->InvokeAdFailedToLoad(c, message);
     if (adType != AdType::BannerView && autoLoad(c)) reloadLater(c, adType);
+}
+
+void MAXAdsModule::onClosed(AdCategory c, AdType adType) {
+    switch (adType) {
+    case AdType::Interstitial: onInterstitialClosed(c); break;
+    case AdType::RewardBasedVideo: onVideoClosed(c); break;
+    default:
+        if (auto parent = parentOf(adType)) parent->InvokeAdClosed(c);
+        break;
+    }
 }
 
 void MAXAdsModule::onInterstitialClosed(AdCategory c) {

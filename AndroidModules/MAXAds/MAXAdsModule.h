@@ -54,9 +54,6 @@ public:
     /// Start-up: hubs and forwarders, the SDK's start, one ad object per Android unit, then the
     /// auto-loads once the SDK is up. A unit naming no category stops it with DataFileException.
     void OnInitialize() override;
-    void OnPause() override {}
-    void OnResume() override {}
-    void OnQuit() override {}
     /// Passes the consent result to the SDK at once.
     void SetPrivacyStatus(bool status) override;
 
@@ -70,6 +67,8 @@ private:
     };
 
     void subscribeForwarders();
+    /// Passes the events every kind has from the plugin's hub `hub` on to this module's handlers.
+    void forward(AdListener& hub, AdType adType);
     bool autoLoad(AdCategory c);
     void reloadLater(AdCategory c, AdType adType);
     engine::Task<> loadInterstitialAdWithWait(AdCategory c, float seconds);
@@ -79,6 +78,7 @@ private:
 
     void onLoaded(AdCategory c, AdType adType);
     void onFailedToLoad(AdCategory c, AdType adType, const std::string& message);
+    void onClosed(AdCategory c, AdType adType);
     void onInterstitialClosed(AdCategory c);
     void onVideoClosed(AdCategory c);
     void onRewarded(AdCategory c);

@@ -13,12 +13,6 @@
 #include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Time.h"
 
-using namespace Torvask;
-using engine::LogLevel;
-using engine::android::JavaObject;
-using engine::android::JavaValue;
-using ::testing::ElementsAre;
-
 namespace android_modules_tests {
 namespace {
 

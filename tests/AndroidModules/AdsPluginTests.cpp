@@ -11,12 +11,6 @@
 #include "AndroidModulesFixture.h"
 #include "Engine/Android/AndroidBridge.h"
 
-using namespace Torvask;
-using engine::LogLevel;
-using engine::android::JavaObject;
-using engine::android::JavaValue;
-using ::testing::ElementsAre;
-
 namespace android_modules_tests {
 namespace {
 

@@ -10,12 +10,6 @@
 #include "Engine/Android/JavaException.h"
 #include "Engine/Errors/Exceptions.h"
 
-using namespace Torvask;
-using engine::LogLevel;
-using engine::android::JavaObject;
-using engine::android::JavaValue;
-using ::testing::ElementsAre;
-
 namespace android_modules_tests {
 namespace {
 

@@ -4,13 +4,23 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
+
 #include "AndroidModules/Simulated/SimulatedVendorSdks.h"
 #include "Engine/Android/JavaObject.h"
 #include "Engine/Android/SimulatedAndroidScope.h"
+#include "Engine/Core/Log.h"
 #include "Managers/Config/AppConfig.h"
 #include "Support/RuntimeFixture.h"
 
 namespace android_modules_tests {
+
+// The names every Android module test uses.
+using namespace Torvask;
+using engine::LogLevel;
+using engine::android::JavaObject;
+using engine::android::JavaValue;
+using ::testing::ElementsAre;
 
 /// A fresh engine runtime and simulated Android runtime per test, every process-wide state of the
 /// kit and its Android modules reset. The simulated SDKs answer nothing by themselves unless a

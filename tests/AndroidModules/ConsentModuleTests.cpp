@@ -11,10 +11,6 @@
 #include "Managers/Consent/GDPRConsentManager.h"
 #include "Managers/Consent/GDPRConsentModuleRegistry.h"
 
-using namespace Torvask;
-using engine::LogLevel;
-using engine::android::JavaValue;
-
 namespace android_modules_tests {
 namespace {
 

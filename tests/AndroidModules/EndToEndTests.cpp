@@ -12,12 +12,8 @@
 #include "Managers/Consent/GDPRConsentManager.h"
 #include "Managers/Tracking/TrackingManager.h"
 
-using namespace Torvask;
 using engine::android::JavaCall;
-using engine::android::JavaObject;
-using engine::android::JavaValue;
 using ::testing::Contains;
-using ::testing::ElementsAre;
 
 namespace android_modules_tests {
 namespace {

@@ -5,11 +5,6 @@
 #include "AndroidModulesFixture.h"
 #include "Engine/Core/Application.h"
 
-using namespace Torvask;
-using engine::android::JavaObject;
-using engine::android::JavaValue;
-using ::testing::ElementsAre;
-
 namespace android_modules_tests {
 namespace {
 

@@ -10,10 +10,6 @@
 #include "AndroidModulesFixture.h"
 #include "Engine/Core/PlayerPrefs.h"
 
-using namespace Torvask;
-using engine::LogLevel;
-using ::testing::ElementsAre;
-
 namespace android_modules_tests {
 namespace {
 

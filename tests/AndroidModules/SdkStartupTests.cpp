@@ -12,10 +12,6 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
 
-using namespace Torvask;
-using engine::LogLevel;
-using ::testing::ElementsAre;
-
 namespace android_modules_tests {
 namespace {
 
