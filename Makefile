@@ -4,7 +4,7 @@ BUILD      ?= build
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build play test test-sanitize test-tsan bench clean
+.PHONY: all deps build play test test-sanitize test-tsan bench clean fuzz-build fuzz fuzz-ci
 
 all: build
 
@@ -39,5 +39,22 @@ test-tsan: deps
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
 
+# The loaders' fuzz targets (tests/fuzz/README.md): a clang build of their own; `make fuzz` runs
+# each for FUZZ_SECONDS, `make fuzz-ci` each briefly, several at once.
+FUZZ_BUILD      ?= $(BUILD)-fuzz
+FUZZ_CXX        ?= clang++
+FUZZ_SECONDS    ?= 60
+FUZZ_CI_SECONDS ?= 10
+
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DVORTANE_FUZZ=ON -DVORTANE_TESTS=OFF -DVORTANE_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
+	tests/fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz-ci: fuzz-build
+	tests/fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_CI_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(FUZZ_BUILD)

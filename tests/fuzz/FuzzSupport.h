@@ -1,0 +1,65 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
+
+namespace fuzzing {
+
+/// What every fuzz program shares: one runtime for the whole run whose assets and data folders are
+/// fresh scratch folders (removed when the program exits), and a log sink that keeps the engine
+/// quiet while counting its lines. Set VORTANE_FUZZ_LOG=1 to see the lines (replaying a crash).
+/// Made on first use; single-threaded, like the loaders it serves.
+class World {
+public:
+    /// The world of this process.
+    static World& Get();
+
+    /// The runtime's assets folder (empty but for what a target writes).
+    const std::filesystem::path& assets() const noexcept { return _assets; }
+    /// The runtime's data folder (preferences, save data).
+    const std::filesystem::path& data() const noexcept { return _data; }
+    /// The current runtime, made over the scratch folders.
+    engine::Runtime& runtime() noexcept { return *_runtime; }
+
+    /// Lines logged at `level` since the last ResetLog.
+    int Count(engine::LogLevel level) const noexcept;
+    /// The last line logged since the last ResetLog ("" when none).
+    const std::string& lastLine() const noexcept { return _lastLine; }
+    /// Forgets the counts and the last line; targets call it at the start of every input.
+    void ResetLog() noexcept;
+
+private:
+    World();
+    void OnLine(const engine::LogEntry& entry);
+
+    std::filesystem::path _root;
+    std::filesystem::path _assets;
+    std::filesystem::path _data;
+    engine::Runtime* _runtime = nullptr;
+    bool _echo = false;
+    int _counts[3] = {0, 0, 0};
+    std::string _lastLine;
+};
+
+/// Writes the input bytes as `file`, creating its folders; a failed write stops the run.
+void WriteInput(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size);
+/// Removes everything inside `folder` and keeps the folder (a missing one is made).
+void EmptyFolder(const std::filesystem::path& folder);
+/// The names of the entries of `folder`, sorted and comma-separated ("" for a missing or empty one).
+std::string ListFolder(const std::filesystem::path& folder);
+/// Stops the run: a loader broke its contract on this input. The message goes to stderr and
+/// libFuzzer keeps the input as a crash.
+[[noreturn]] void Fail(std::string_view message);
+
+} // namespace fuzzing
+
+/// Fails the run with `message` unless `condition` holds.
+#define FUZZ_CHECK(condition, message)                                                        \
+    do {                                                                                      \
+        if (!(condition)) ::fuzzing::Fail(std::string("check failed: " #condition ": ") + (message)); \
+    } while (false)
