@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include "Engine/Core/Runtime.h"
@@ -168,35 +169,44 @@ const CutterMesh& CapVictim() {
     return victim;
 }
 
-// Chaining and closing one shuffled outline: grows about linearly with the segments.
-void Capping(benchmark::State& state) {
-    const std::vector<Vector3> points = ShuffledOutline(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        MeshCut::MeshCutData data(CapVictim(), kPlane);
+// Chains and closes one outline with the indexed loops of MeshCut or the plain loops of the reference;
+// returns the seconds taken.
+template <class Data>
+double CapOnce(const std::vector<Vector3>& points) {
+    const auto start = Clock::now();
+    Data data(CapVictim(), kPlane);
+    if constexpr (std::is_same_v<Data, MeshCut::MeshCutData>) {
         data.NewVertices = points;
         data.LeftSide.SubIndices.resize(1);
         data.RightSide.SubIndices.resize(1);
         MeshCut::Capping(data);
         benchmark::DoNotOptimize(data.LeftSide.Vertices.data());
-    }
-    state.counters["time_per_segment"] = benchmark::Counter(
-        static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-// The same outline through the plain loops (a scan over all segments per step, a list of used vertices):
-// what the indexed chaining is measured against.
-void CappingPlain(benchmark::State& state) {
-    const std::vector<Vector3> points = ShuffledOutline(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        reference_cut::Data data(CapVictim(), kPlane);
+    } else {
         data.newVertices = points;
         data.left.subIndices.resize(1);
         data.right.subIndices.resize(1);
         reference_cut::Capping(data);
         benchmark::DoNotOptimize(data.left.vertices.data());
     }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Chaining and closing one shuffled outline with the indexed loops, against the plain loops (a scan
+// over all segments per step, a list of used vertices) timed in the same run up to 4096 segments.
+void Capping(benchmark::State& state) {
+    const auto segments = static_cast<int>(state.range(0));
+    const std::vector<Vector3> points = ShuffledOutline(segments);
+    const bool withPlain = segments <= 4096; // the plain loops are quadratic
+    double indexedSeconds = 0, plainSeconds = 0;
+    for (auto _ : state) {
+        const double seconds = CapOnce<MeshCut::MeshCutData>(points);
+        state.SetIterationTime(seconds);
+        indexedSeconds += seconds;
+        if (withPlain) plainSeconds += CapOnce<reference_cut::Data>(points);
+    }
     state.counters["time_per_segment"] = benchmark::Counter(
-        static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        static_cast<double>(segments), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    if (withPlain) state.counters["ratio_to_plain"] = indexedSeconds / plainSeconds;
 }
 
 std::shared_ptr<engine::Mesh> EngineMesh(const Arrays& a) {
@@ -272,6 +282,5 @@ BENCHMARK(GameThreadCut)
     ->Arg(100000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(Capping)->RangeMultiplier(8)->Range(64, 32768)->Unit(benchmark::kMicrosecond);
-BENCHMARK(CappingPlain)->RangeMultiplier(8)->Range(64, 4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Capping)->RangeMultiplier(8)->Range(64, 32768)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

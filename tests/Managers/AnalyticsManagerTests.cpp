@@ -48,13 +48,7 @@ protected:
         return fresh.GetStringValue(AnalyticsManager::InstallVersionKey, "<absent>");
     }
     static AnalyticsManager& Start() { return *AnalyticsManager::Initialize<RecordingAnalyticsModule>(); }
-    /// The journal without the module's own start.
-    static Calls Delivered() {
-        Calls calls;
-        for (auto& call : RecordingAnalyticsModule::Journal())
-            if (call.find("OnInitialize") == std::string::npos) calls.push_back(call);
-        return calls;
-    }
+    static Calls Delivered() { return RecordingAnalyticsModule::Delivered(); }
 
     kit_testing::ScriptedConsent consent;
 };

@@ -16,6 +16,13 @@ public:
         std::lock_guard lock(Mutex());
         return Entries();
     }
+    /// The journal without the modules' own starts (their OnInitialize calls).
+    static std::vector<std::string> Delivered() {
+        std::vector<std::string> calls;
+        for (auto& call : Journal())
+            if (call.find("OnInitialize") == std::string::npos) calls.push_back(call);
+        return calls;
+    }
     static void Reset() {
         std::lock_guard lock(Mutex());
         Entries().clear();

@@ -69,12 +69,7 @@ protected:
         RecordingAnalyticsModule::Reset();
     }
     void SecondLaunch() { runtime->prefs().SetStringValue(AnalyticsManager::InstallVersionKey, "0.9.0"); }
-    static Calls AnalyticsCalls() {
-        Calls calls;
-        for (auto& call : RecordingAnalyticsModule::Journal())
-            if (call.find("OnInitialize") == std::string::npos) calls.push_back(call);
-        return calls;
-    }
+    static Calls AnalyticsCalls() { return RecordingAnalyticsModule::Delivered(); }
 
     kit_testing::ScriptedConsent consent;
 };
