@@ -69,7 +69,7 @@ MAXAdsPlugin_Android::MAXAdsPlugin_Android() {
     g_statics.set = true;
 }
 
-void MAXAdsPlugin_Android::ResetForTests() {
+void MAXAdsPlugin_Android::forgetConstants() {
     std::lock_guard lock(g_staticsLock);
     g_statics = Statics{};
 }

@@ -44,10 +44,11 @@ public:
 
     /// The ARGB integer a view's background takes for `colour` (channels 0..1, not clamped).
     static std::int32_t PackColor(engine::Color colour);
-    /// Test-only: the activity and view constants are read again on the next use of the class.
-    static void ResetForTests();
-
 private:
+    // Test hooks: MAXAdsPlugin_AndroidTesting.h.
+    friend struct MAXAdsPlugin_AndroidTesting;
+    static void forgetConstants();
+
     friend class MAXAdsBannerAdListener;
     friend class MAXAdsInterstitialAdListener;
     friend class MAXAdsRewardedAdListener;

@@ -55,7 +55,7 @@ void MAXRemoteConfig::Initialize() {
     instances().current = instances().all.back().get();
 }
 
-void MAXRemoteConfig::ResetForTests() { instances().current = nullptr; }
+void MAXRemoteConfig::forgetInstance() { instances().current = nullptr; }
 
 MAXRemoteConfig::MAXRemoteConfig() : MAXRemoteConfig(std::make_unique<MAXRemoteConfigPlugin_Android>()) {}
 

@@ -49,10 +49,11 @@ public:
     /// "True" or "False" in any letter case.
     bool GetBoolVariableFromString(const std::string& key, bool defaultValue);
 
-    /// Test-only: forgets Instance.
-    static void ResetForTests();
-
 private:
+    // Test hooks: MAXRemoteConfigTesting.h.
+    friend struct MAXRemoteConfigTesting;
+    static void forgetInstance();
+
     /// The remote text of `key`, or nullopt when the SDK has not started or the key is missing.
     std::optional<std::string> remoteText(const std::string& key);
     template <class T>

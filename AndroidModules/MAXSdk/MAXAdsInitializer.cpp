@@ -31,7 +31,7 @@ bool MAXAdsInitializer::IsInitialized() { return state().plugin->IsInitialized()
 
 MAXAdsInitializerPlugin& MAXAdsInitializer::plugin() { return *state().plugin; }
 
-void MAXAdsInitializer::ResetForTests(std::shared_ptr<MAXAdsInitializerPlugin> replacement) {
+void MAXAdsInitializer::reset(std::shared_ptr<MAXAdsInitializerPlugin> replacement) {
     state().plugin = replacement ? std::move(replacement) : std::make_shared<MAXAdsInitializerPlugin_Android>();
     state().initializeStarted = false;
 }

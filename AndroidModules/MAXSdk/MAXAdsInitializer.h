@@ -25,8 +25,11 @@ public:
 
     /// The plugin (the Android variant unless a test replaced it).
     static MAXAdsInitializerPlugin& plugin();
-    /// Test-only: a new plugin (`replacement`, else a new Android variant) and not started.
-    static void ResetForTests(std::shared_ptr<MAXAdsInitializerPlugin> replacement = nullptr);
+
+private:
+    // Test hooks: MAXAdsInitializerTesting.h.
+    friend struct MAXAdsInitializerTesting;
+    static void reset(std::shared_ptr<MAXAdsInitializerPlugin> replacement);
 };
 
 } // namespace Torvask

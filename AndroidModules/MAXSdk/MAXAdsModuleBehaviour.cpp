@@ -58,7 +58,7 @@ void MAXAdsModuleBehaviour::Dispatch(std::function<void()> action) {
     else Append(*queue, std::move(action));
 }
 
-void MAXAdsModuleBehaviour::ResetForTests() {
+void MAXAdsModuleBehaviour::forget() {
     std::lock_guard lock(current().lock);
     current().instance.Reset();
     current().live = nullptr;

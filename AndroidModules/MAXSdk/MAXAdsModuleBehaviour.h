@@ -37,15 +37,16 @@ public:
     /// Starts `routine` on the game thread (through RunOnGameThread), bound to this component.
     void StartRoutineOnGameThread(Routine routine);
 
-    /// Test-only: forgets the dispatcher so the next Initialize makes a new one.
-    static void ResetForTests();
-
 protected:
     /// The per-frame drain.
     void Update() override;
     void OnDestroy() override;
 
 private:
+    // Test hooks: MAXAdsModuleBehaviourTesting.h.
+    friend struct MAXAdsModuleBehaviourTesting;
+    static void forget();
+
     struct Queue {
         std::mutex lock;
         std::deque<std::function<void()>> actionList;

@@ -9,6 +9,7 @@
 #include "AndroidModules/MAXSdk/MAXAdsInitializerPlugin_Stub.h"
 #include "AndroidModules/MAXAds/MAXAdsModule.h"
 #include "AndroidModules/MAXAds/MAXAdsPlugin_Stub.h"
+#include "AndroidModules/MAXSdk/MAXAdsInitializerTesting.h"
 #include "AndroidModulesFixture.h"
 #include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Time.h"
@@ -286,7 +287,7 @@ class InertAdsModule : public AndroidModulesTest {
 protected:
     InertAdsModule() {
         UseUnits({Unit("Banner", AdType::BannerView), Unit("Interstitial", AdType::Interstitial)});
-        MAXAdsInitializer::ResetForTests(std::make_shared<MAXAdsInitializerPlugin_Stub>());
+        MAXAdsInitializerTesting::Reset(std::make_shared<MAXAdsInitializerPlugin_Stub>());
     }
     std::shared_ptr<MAXAdsPlugin_Stub> stub = std::make_shared<MAXAdsPlugin_Stub>();
     MAXAdsModule module{stub};
@@ -310,7 +311,7 @@ TEST_F(InertAdsModule, FullScreenLoadsFailInsideTheCallAndAutoLoadUnitsAreTriedE
 }
 
 TEST_F(InertAdsModule, ABannerLoadFailsWhenItsDeferredCallRuns) {
-    MAXAdsInitializer::ResetForTests(); // the SDK's start-up is still to come
+    MAXAdsInitializerTesting::Reset(); // the SDK's start-up is still to come
     module.OnInitialize();
     module.LoadBannerAd(AdCategory::Banner, answers.Load("banner"));
     EXPECT_TRUE(answers.Get().empty());

@@ -5,6 +5,10 @@
 #include "AndroidModules/MAXSdk/MAXAdsModuleBehaviour.h"
 #include "AndroidModules/MAXAds/MAXAdsPlugin_Android.h"
 #include "AndroidModules/MAXRemoteConfig/MAXRemoteConfig.h"
+#include "AndroidModules/MAXSdk/MAXAdsInitializerTesting.h"
+#include "AndroidModules/MAXSdk/MAXAdsModuleBehaviourTesting.h"
+#include "AndroidModules/MAXAds/MAXAdsPlugin_AndroidTesting.h"
+#include "AndroidModules/MAXRemoteConfig/MAXRemoteConfigTesting.h"
 #include "Engine/Android/JavaObject.h"
 #include "Engine/Android/SimulatedClass.h"
 #include "Managers/Ads/AdManager.h"
@@ -24,10 +28,10 @@ Torvask::SimulatedSdkSettings manual() {
 }
 
 void resetKit() {
-    Torvask::MAXAdsInitializer::ResetForTests();
-    Torvask::MAXAdsModuleBehaviour::ResetForTests();
-    Torvask::MAXAdsPlugin_Android::ResetForTests();
-    Torvask::MAXRemoteConfig::ResetForTests();
+    Torvask::MAXAdsInitializerTesting::Reset();
+    Torvask::MAXAdsModuleBehaviourTesting::Reset();
+    Torvask::MAXAdsPlugin_AndroidTesting::Reset();
+    Torvask::MAXRemoteConfigTesting::Reset();
     Torvask::AppConfig::ResetForTests();
     Torvask::GDPRConsentManager::ResetForTests();
     Torvask::GDPRConsentModuleRegistry::ResetForTests();

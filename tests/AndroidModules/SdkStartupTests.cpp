@@ -8,6 +8,8 @@
 #include "AndroidModules/MAXSdk/MAXAdsInitializer.h"
 #include "AndroidModules/MAXSdk/MAXAdsInitializerPlugin_Stub.h"
 #include "AndroidModules/MAXSdk/MAXAdsModuleBehaviour.h"
+#include "AndroidModules/MAXSdk/MAXAdsInitializerTesting.h"
+#include "AndroidModules/MAXSdk/MAXAdsModuleBehaviourTesting.h"
 #include "AndroidModulesFixture.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/SceneObject.h"
@@ -42,8 +44,8 @@ TEST_F(SdkStartupTest, ConsentDialogStatesMapToEeaStatuses) {
     const std::pair<const char*, EEAStatus> cases[] = {
         {"APPLIES", EEAStatus::InEEA}, {"DOES_NOT_APPLY", EEAStatus::OutsideEEA}, {"UNKNOWN", EEAStatus::Unknown}};
     for (const auto& [state, expected] : cases) {
-        MAXAdsInitializer::ResetForTests();
-        MAXAdsModuleBehaviour::ResetForTests();
+        MAXAdsInitializerTesting::Reset();
+        MAXAdsModuleBehaviourTesting::Reset();
         MAXAdsInitializer::Initialize();
         CompleteSdkStart(state);
         EXPECT_TRUE(MAXAdsInitializer::IsInitialized()) << state;
@@ -99,7 +101,7 @@ TEST_F(SdkStartupTest, AFailingWaitingActionDoesNotDropTheOnesBehindIt) {
 }
 
 TEST_F(SdkStartupTest, TheInertPluginCompletesInsideInitializeWithNoEeaStatus) {
-    MAXAdsInitializer::ResetForTests(std::make_shared<MAXAdsInitializerPlugin_Stub>());
+    MAXAdsInitializerTesting::Reset(std::make_shared<MAXAdsInitializerPlugin_Stub>());
     std::vector<std::string> ran;
     MAXAdsInitializer::InvokeAfterInitialize([&] { ran.push_back("waiting"); });
     MAXAdsInitializer::Initialize();
