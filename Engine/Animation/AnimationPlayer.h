@@ -84,7 +84,7 @@ public:
     /// Time::deltaTime(); tests may call it directly.
     void Evaluate(float deltaTime);
     /// The blender of this player's poses (timeline states and animation tracks add to it).
-    PoseMixer& poseMixer() noexcept { return *_mixer; }
+    PoseMixer& poseMixer();
 
     /// Adds, for the next evaluations, clips that `source` (a timeline's animation track) plays on
     /// top of the states, with their times and weights; replaces what `source` gave before.
@@ -114,7 +114,7 @@ private:
     std::vector<std::pair<const void*, std::vector<OverrideInput>>> _overrides;
     bool _graphPlaying = true;
     float _speed = 1.0f;
-    bool _evaluating = false;
+    std::weak_ptr<void> _registry; // the evaluation list of the runtime this player is enabled in
 };
 
 } // namespace engine

@@ -116,6 +116,7 @@ private:
     double _initialTime = 0.0;
     double _lastEvaluated = 0.0;
     PlayState _state = PlayState::Paused;
+    std::weak_ptr<void> _registry; // the update list of the runtime this director is enabled in
     DirectorEvent _played;
     DirectorEvent _paused;
     DirectorEvent _stopped;

@@ -21,6 +21,8 @@ class TimelineAsset : public Asset {
 public:
     /// Length in seconds (>= 0).
     double duration = 0.0;
+    /// The file it was read from ("" when made in code); errors about it name this file.
+    std::string file;
     /// The tracks, in order; a director's bindings are by track.
     std::vector<std::shared_ptr<TrackAsset>> tracks;
 

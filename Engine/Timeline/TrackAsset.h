@@ -47,6 +47,9 @@ public:
     virtual Object* BindingFrom(SceneObject& object) const = 0;
     /// Gives a clip just created on the track its defaults (ease durations and the like).
     virtual void OnCreateClip(TimelineClip& clip);
+
+private:
+    std::vector<TimelineClip> _clips;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "Engine/Async/Task.h"
 #include "Engine/Core/Cancellation.h"
@@ -108,6 +109,8 @@ private:
     void Show();
     void Finish();
     int LoopCount() const noexcept { return _loops < 0 ? std::numeric_limits<int>::max() : _loops; }
+    void Raise(const Callback& callback);
+    void NotifyEnd();
 
     float _duration;
     int _loops = 1;
@@ -123,6 +126,7 @@ private:
     bool _complete = false;
     bool _killed = false;
     Callback _onStart, _onPlay, _onPause, _onStepComplete, _onComplete, _onKill;
+    std::vector<std::function<void()>> _endListeners; // AwaitEnd waits
 };
 
 } // namespace engine
