@@ -63,6 +63,7 @@ protected:
 private:
     friend class SceneObject;
     friend class Runtime;
+    friend class BehaviourScheduler;
     SceneObject* _sceneObject = nullptr;
     bool _awoken = false;
     std::unique_ptr<CancellationTokenSource> _destroySourceStorage;
@@ -104,6 +105,7 @@ protected:
 private:
     friend class Runtime;
     friend class SceneObject;
+    friend class BehaviourScheduler;
     bool _enabled = true;
     bool _started = false;
     bool _registered = false;    // in the runtime's update list

@@ -54,6 +54,7 @@ protected:
 
 private:
     friend class Runtime;
+    friend class BehaviourScheduler;
     friend class SceneObject;
     int _instanceId;
     std::string _name;

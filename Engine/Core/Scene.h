@@ -34,6 +34,8 @@ private:
     friend class SceneObject;
     friend class Transform;
     friend class Runtime;
+    friend class BehaviourScheduler;
+    friend class SceneLoading;
     std::string _name;
     std::vector<std::unique_ptr<SceneObject>> _roots;
 };

@@ -132,6 +132,8 @@ public:
 
 private:
     friend class Runtime;
+    friend class BehaviourScheduler;
+    friend class SceneLoading;
     friend class Scene;
     friend class Transform;
     friend class Behaviour;

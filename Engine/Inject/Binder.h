@@ -12,7 +12,7 @@
 #include "Engine/Core/Transform.h"
 #include "Engine/Inject/DiContainer.h"
 #include "Engine/Inject/Injectable.h"
-#include "Engine/Inject/TypeName.h"
+#include "Engine/Core/TypeName.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 #include "Engine/Core/Object.h"
 #include "Engine/Inject/Injectable.h"
 #include "Engine/Inject/SignalBus.h"
-#include "Engine/Inject/TypeName.h"
+#include "Engine/Core/TypeName.h"
 
 namespace engine {
 

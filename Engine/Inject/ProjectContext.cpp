@@ -56,26 +56,22 @@ void ProjectContext::Run() {
 }
 
 void ProjectContext::OnSceneLoaded(Scene& scene) {
-    std::optional<SceneLoader::Request> request;
-    if (_sceneLoader) request = _sceneLoader->TakePending();
-    if (request && request->operation->sceneName() != scene.name()) {
-        request->operation->Cancel(); // another load took its place
-        request.reset();
-    }
+    // The load that built `scene`: an operation of the scene loader carries the extra bindings.
+    auto operation = std::dynamic_pointer_cast<SceneLoadOperation>(_runtime->sceneLoading().current());
     auto contexts = scene.FindObjectsOfType<SceneContext>(true);
     if (contexts.size() > 1)
         Debug::LogWarning("Scene '" + scene.name() + "' has more than one SceneContext; only the first runs.");
     try {
         if (!contexts.empty() && !contexts.front()->hasRun())
-            contexts.front()->Run(request ? request->extraBindings : SceneLoader::ExtraBindings{});
+            contexts.front()->Run(operation ? operation->extraBindings() : SceneLoader::ExtraBindings{});
     } catch (const std::exception& e) {
         // Its components were never injected: none of them may run.
         for (auto& root : scene.roots()) root->SetActive(false);
         Debug::LogError("Scene '" + scene.name() + "' could not start, its objects stay inactive: " + e.what());
-        if (request) request->operation->Fail(std::current_exception());
+        if (operation) operation->Fail(std::current_exception());
         return;
     }
-    if (request) request->operation->Complete();
+    if (operation) operation->Complete();
 }
 
 } // namespace engine

@@ -10,7 +10,7 @@
 #include "Engine/Async/Task.h"
 #include "Engine/Core/Cancellation.h"
 #include "Engine/Inject/SignalDeclaration.h"
-#include "Engine/Inject/TypeName.h"
+#include "Engine/Core/TypeName.h"
 #include "Engine/Reactive/Disposable.h"
 #include "Engine/Reactive/Observable.h"
 

@@ -1,19 +1,13 @@
 #include "Managers/Framework/CallbackObject.h"
 
-#include <cstdlib>
-#include <memory>
-#include <string_view>
 #include <typeinfo>
 
-#include <cxxabi.h>
+#include "Engine/Core/TypeName.h"
 
 namespace Torvask {
 
 std::string CallbackObject::ToString() const {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    const std::string_view full = status == 0 && demangled ? demangled.get() : mangled;
+    const std::string full = engine::TypeName(typeid(*this));
     std::string name;
     name.reserve(full.size());
     for (std::size_t i = 0; i < full.size(); ++i) {

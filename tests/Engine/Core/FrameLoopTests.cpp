@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/Core/Component.h"
@@ -80,4 +83,69 @@ TEST_F(FrameLoopTest, ApplicationEventsReachBehavioursBeforeTheirFirstFrame) {
     runtime->SetApplicationPaused(false);
     runtime->Quit();
     EXPECT_EQ(trace, (std::vector<std::string>{"pause", "resume", "quit"}));
+}
+
+// Handlers A, B, C, D run in one phase; on the first frame B changes the handler list. Every other
+// handler runs exactly once a frame; one removed before its turn does not run, one added during the
+// run starts in the next.
+TEST_F(FrameLoopTest, HandlersChangedDuringARunNeitherSkipNorRepeatOthers) {
+    struct Case {
+        const char* change;
+        std::function<void(Runtime&, std::map<char, int>&, std::string&)> atB;
+        std::string firstFrame, secondFrame;
+    };
+    const std::vector<Case> cases = {
+        {"B removes itself", [](Runtime& r, auto& ids, auto&) { r.RemovePhaseHandler(ids['B']); }, "ABCD", "ACD"},
+        {"B removes A", [](Runtime& r, auto& ids, auto&) { r.RemovePhaseHandler(ids['A']); }, "ABCD", "BCD"},
+        {"B removes itself and A",
+         [](Runtime& r, auto& ids, auto&) {
+             r.RemovePhaseHandler(ids['B']);
+             r.RemovePhaseHandler(ids['A']);
+         },
+         "ABCD", "CD"},
+        {"B removes D", [](Runtime& r, auto& ids, auto&) { r.RemovePhaseHandler(ids['D']); }, "ABC", "ABC"},
+        {"B adds E",
+         [](Runtime& r, auto&, std::string& ran) { r.AddPhaseHandler(FramePhase::Update, [&ran] { ran += 'E'; }); },
+         "ABCD", "ABCDE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        Runtime local(testing_support::OptionsFor(data.path()));
+        std::map<char, int> ids;
+        std::string ran;
+        bool changed = false;
+        for (char name : std::string("ABCD")) {
+            ids[name] = local.AddPhaseHandler(FramePhase::Update, [&, name] {
+                ran += name;
+                if (name == 'B' && !changed) {
+                    changed = true;
+                    c.atB(local, ids, ran);
+                }
+            });
+        }
+        local.Step(1.0f / 60.0f);
+        EXPECT_EQ(ran, c.firstFrame);
+        ran.clear();
+        local.Step(1.0f / 60.0f);
+        EXPECT_EQ(ran, c.secondFrame);
+    }
+}
+
+TEST_F(FrameLoopTest, AHandlerAddedByABehaviourOfItsPhaseStartsInTheNextRun) {
+    struct Adder : Behaviour {
+        std::function<void()> once;
+        void Update() override {
+            if (once) std::exchange(once, nullptr)();
+        }
+    };
+    auto* adder = SceneObject::Create("adder")->AddComponent<Adder>();
+    Frame(); // Start
+    std::vector<long> runs;
+    adder->once = [&] {
+        runtime->AddPhaseHandler(FramePhase::Update, [&] { runs.push_back(runtime->time().frameCount); });
+    };
+    Frame();
+    EXPECT_TRUE(runs.empty());
+    Frame();
+    EXPECT_EQ(runs, (std::vector<long>{runtime->time().frameCount - 1}));
 }

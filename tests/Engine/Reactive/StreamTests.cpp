@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/Async/Async.h"
@@ -170,4 +172,42 @@ TEST_F(Streams, AwaitingTheNextValueAndBindingToAComponent) {
     Frame();
     hits.OnNext(2);
     EXPECT_EQ(received, 1);
+}
+
+TEST_F(Streams, EveryUpdateSubscribedDuringTheUpdatePhaseStartsInTheNextFrame) {
+    struct Subscriber : Behaviour {
+        std::function<void()> once;
+        void Update() override {
+            if (once) std::exchange(once, nullptr)();
+        }
+    };
+    auto* subscriber = SceneObject::Create("subscriber")->AddComponent<Subscriber>();
+    Frame();
+    std::vector<long> fromUpdate, outer, inner;
+    Disposable innerSubscription;
+    subscriber->once = [&] {
+        EveryUpdate().Subscribe([&](const long& frame) { fromUpdate.push_back(frame); }).AddTo(subscriber);
+    };
+    auto outerSubscription = EveryUpdate().Subscribe([&](const long& frame) {
+        outer.push_back(frame);
+        if (outer.size() == 1)
+            innerSubscription = EveryUpdate().Subscribe([&](const long& f) { inner.push_back(f); });
+    });
+    Frame();
+    EXPECT_TRUE(fromUpdate.empty()) << "subscribed inside a behaviour's Update";
+    EXPECT_TRUE(inner.empty()) << "subscribed inside a stream handler";
+    Frame();
+    EXPECT_EQ(fromUpdate, (std::vector<long>{outer.back()}));
+    EXPECT_EQ(inner, (std::vector<long>{outer.back()}));
+    innerSubscription.Dispose();
+    outerSubscription.Dispose();
+}
+
+TEST_F(Streams, ATimerThatFiresCostsNoLaterStreamAFrame) {
+    auto timer = Timer(0.0f).Subscribe([](const long&) {});
+    int updates = 0;
+    auto every = EveryUpdate().Subscribe([&](const long&) { ++updates; });
+    Frames(3);
+    EXPECT_EQ(updates, 3);
+    every.Dispose();
 }

@@ -1,4 +1,4 @@
-#include "Engine/Inject/TypeName.h"
+#include "Engine/Core/TypeName.h"
 
 #include <cstdlib>
 #include <memory>
@@ -18,5 +18,17 @@ std::string Demangle(const char* mangled) {
 std::string TypeName(const std::type_info& type) { return Demangle(type.name()); }
 
 std::string TypeName(std::type_index type) { return Demangle(type.name()); }
+
+std::string DescribeException(const std::exception& error) { return TypeName(typeid(error)) + ": " + error.what(); }
+
+std::string DescribeCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return DescribeException(e);
+    } catch (...) {
+        return "unknown error";
+    }
+}
 
 } // namespace engine
