@@ -7,8 +7,8 @@
 
 #include "AndroidModules/MAXSdk/MAXAdsInitializer.h"
 #include "AndroidModules/MAXRemoteConfig/MAXRemoteConfigPlugin_Android.h"
-#include "Engine/Core/Log.h"
 #include "Engine/Core/PlayerPrefs.h"
+#include "Engine/Errors/Exceptions.h"
 
 namespace Torvask {
 namespace {
@@ -30,6 +30,14 @@ std::string_view trimmed(std::string_view text) {
 }
 
 enum class Parse { Ok, BadFormat, OutOfRange };
+
+/// The default's own text, in the invariant form the reads parse (shortest round trip for floats).
+template <class T>
+std::string invariantText(T value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
 
 template <class T>
 Parse parse(std::string_view text, T& out) {
@@ -80,22 +88,21 @@ std::string MAXRemoteConfig::GetStringVariable(const std::string& key, const std
     return plugin->GetStringVariable(key, defaultValue).value_or(defaultValue);
 }
 
-std::optional<std::string> MAXRemoteConfig::remoteText(const std::string& key) {
-    if (!MAXAdsInitializer::IsInitialized()) return std::nullopt;
-    return plugin->GetStringVariable(key, std::nullopt);
+std::string MAXRemoteConfig::remoteText(const std::string& key, const std::string& defaultText) {
+    auto text = MAXAdsInitializer::IsInitialized() ? plugin->GetStringVariable(key, defaultText) : std::optional(defaultText);
+    if (!text) throw engine::ArgumentNullException("key");
+    return *text;
 }
 
 template <class T>
 T MAXRemoteConfig::readNumber(const std::string& key, T defaultValue, const char* typeName) {
-    auto text = remoteText(key);
-    if (!text) return defaultValue;
+    const std::string text = remoteText(key, invariantText(defaultValue));
     T value{};
-    switch (parse(*text, value)) {
+    switch (parse(text, value)) {
     case Parse::Ok: return value;
     case Parse::OutOfRange:
-        engine::Debug::LogWarning("Remote variable '" + key + "' (\"" + *text + "\") is out of the range of " + typeName +
-                                  "; the default is used.");
-        return defaultValue;
+        throw engine::ArgumentOutOfRangeException("key", "Remote variable '" + key + "' (\"" + text + "\") is out of the range of " +
+                                                             typeName + ".");
     default: return defaultValue;
     }
 }
@@ -117,9 +124,7 @@ double MAXRemoteConfig::GetDoubleVariableFromString(const std::string& key, doub
 }
 
 bool MAXRemoteConfig::GetBoolVariableFromString(const std::string& key, bool defaultValue) {
-    auto text = remoteText(key);
-    if (!text) return defaultValue;
-    std::string lower(trimmed(*text));
+    std::string lower(trimmed(remoteText(key, defaultValue ? "True" : "False")));
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (lower == "true") return true;
     if (lower == "false") return false;

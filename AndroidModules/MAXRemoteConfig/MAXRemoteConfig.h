@@ -12,6 +12,8 @@ namespace Torvask {
 /// Remote variables from the ad SDK: typed reads with the caller's default (answered until the SDK
 /// has started, and whenever a value is missing or cannot be read as the type), a load request,
 /// and an event with the keys of each report. Numbers are written in the invariant form ("1.5").
+/// The ...FromString reads throw ArgumentOutOfRangeException for a number beyond the type's range
+/// and ArgumentNullException when the service answers no text.
 class MAXRemoteConfig {
 public:
     /// The integer preference that is 1 once variables have been reported on some run.
@@ -54,8 +56,9 @@ private:
     friend struct MAXRemoteConfigTesting;
     static void forgetInstance();
 
-    /// The remote text of `key`, or nullopt when the SDK has not started or the key is missing.
-    std::optional<std::string> remoteText(const std::string& key);
+    /// The remote text of `key`; `defaultText` before start-up or when the key is missing.
+    /// ArgumentNullException when the service answers no text.
+    std::string remoteText(const std::string& key, const std::string& defaultText);
     template <class T>
     T readNumber(const std::string& key, T defaultValue, const char* typeName);
     void onUpdate(const std::vector<std::string>& keys);

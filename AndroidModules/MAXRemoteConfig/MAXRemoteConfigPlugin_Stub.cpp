@@ -1,5 +1,6 @@
 #include "AndroidModules/MAXRemoteConfig/MAXRemoteConfigPlugin_Stub.h"
 
+#include "Engine/Core/GameThreadQueue.h"
 #include "Engine/Core/Runtime.h"
 
 namespace Torvask {
@@ -11,23 +12,40 @@ MAXRemoteConfigPlugin_Stub::~MAXRemoteConfigPlugin_Stub() {
         std::lock_guard lock(_lock);
         _stopping = true;
     }
-    _stop.notify_all();
-    for (auto& wait : _waits) wait.join();
+    _wake.notify_all();
+    if (_worker.joinable()) _worker.join();
 }
 
 void MAXRemoteConfigPlugin_Stub::LoadVariables() {
-    engine::Runtime* context = &engine::Runtime::Current();
-    std::lock_guard lock(_lock);
-    _waits.emplace_back([this, context] {
-        {
-            std::unique_lock wait(_lock);
-            if (_stop.wait_for(wait, _delay, [this] { return _stopping; })) return;
+    auto queue = engine::Runtime::Current().gameThreadQueue();
+    {
+        std::lock_guard lock(_lock);
+        _pending.push_back({std::chrono::steady_clock::now() + _delay, std::move(queue)});
+        if (!_worker.joinable()) _worker = std::thread([this] { run(); });
+    }
+    _wake.notify_all();
+}
+
+void MAXRemoteConfigPlugin_Stub::run() {
+    std::unique_lock lock(_lock);
+    while (!_stopping) {
+        if (_pending.empty()) {
+            _wake.wait(lock);
+            continue;
         }
-        context->PostToGameThread([event = std::weak_ptr<UpdateEvent>(_onVariableUpdate)] {
+        const auto due = _pending.front().due;
+        if (_wake.wait_until(lock, due, [this] { return _stopping; })) break;
+        if (std::chrono::steady_clock::now() < due) continue;
+        auto queue = std::move(_pending.front().queue);
+        _pending.pop_front();
+        lock.unlock();
+        // A runtime that has gone closed its queue: the report is dropped there.
+        queue->Post([event = std::weak_ptr<UpdateEvent>(_onVariableUpdate)] {
             auto raise = event.lock();
             if (raise && raise->HasHandlers()) raise->Invoke({});
         });
-    });
+        lock.lock();
+    }
 }
 
 } // namespace Torvask

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -9,6 +10,8 @@
 #include "AndroidModules/MAXRemoteConfig/MAXRemoteConfigPlugin_Stub.h"
 #include "AndroidModulesFixture.h"
 #include "Engine/Core/PlayerPrefs.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Errors/Exceptions.h"
 
 namespace android_modules_tests {
 namespace {
@@ -43,17 +46,35 @@ TEST_F(RemoteConfigThreads, TypedReadsParseTheRemoteTextOrAnswerTheDefault) {
     EXPECT_EQ(config.GetIntVariableFromString("plus", 7), 5);
     EXPECT_EQ(config.GetIntVariableFromString("word", 7), 7);
     EXPECT_EQ(config.GetIntVariableFromString("missing", 7), 7);
-    EXPECT_EQ(config.GetIntVariableFromString("big", 7), 7) << "out of range answers the default";
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Remote variable 'big' (\"99999999999\") is out of the range of a 32-bit integer"));
+    EXPECT_EQ(config.GetIntVariableFromString("missing", -2147483647 - 1), -2147483647 - 1) << "the default's own text reads back";
     EXPECT_EQ(config.GetLongVariableFromString("big", 7), 99999999999);
     EXPECT_FLOAT_EQ(config.GetFloatVariableFromString("speed", 2.0f), 1.5f);
     EXPECT_FLOAT_EQ(config.GetFloatVariableFromString("comma", 2.0f), 2.0f);
-    EXPECT_DOUBLE_EQ(config.GetDoubleVariableFromString("huge", 4.0), 4.0);
+    EXPECT_EQ(config.GetFloatVariableFromString("missing", 0.1f), 0.1f);
+    EXPECT_EQ(config.GetDoubleVariableFromString("missing", 1.0 / 3.0), 1.0 / 3.0);
     EXPECT_TRUE(config.GetBoolVariableFromString("flagUpper", false));
     EXPECT_FALSE(config.GetBoolVariableFromString("flagMixed", true));
     EXPECT_TRUE(config.GetBoolVariableFromString("word", true));
     EXPECT_EQ(config.GetStringVariable("word", "x"), "seven");
     EXPECT_EQ(config.GetStringVariable("missing", "x"), "x");
+}
+
+TEST_F(RemoteConfigThreads, ANumberBeyondItsTypeOrAnAbsentTextIsAnErrorForTheCaller) {
+    Remote({{"big", "99999999999"}, {"huge", "1e400"}, {"wide", "1e39"}});
+    StartSdk();
+    try {
+        config.GetIntVariableFromString("big", 7);
+        ADD_FAILURE() << "no error";
+    } catch (const engine::ArgumentOutOfRangeException& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("Remote variable 'big' (\"99999999999\") is out of the range of a 32-bit integer"));
+    }
+    EXPECT_THROW(config.GetDoubleVariableFromString("huge", 4.0), engine::ArgumentOutOfRangeException);
+    EXPECT_THROW(config.GetFloatVariableFromString("wide", 4.0f), engine::ArgumentOutOfRangeException);
+    EXPECT_EQ(config.GetDoubleVariableFromString("wide", 4.0), 1e39);
+
+    android->SetAnswer("com.applovin.sdk.AppLovinVariableService", "getString", JavaValue{});
+    EXPECT_THROW(config.GetIntVariableFromString("big", 7), engine::ArgumentNullException);
+    EXPECT_THROW(config.GetBoolVariableFromString("big", true), engine::ArgumentNullException);
 }
 
 TEST_F(RemoteConfigThreads, AReportListsItsKeysOnTheGameThreadAndSetsTheMarker) {
@@ -76,6 +97,11 @@ TEST_F(RemoteConfigThreads, AReportListsItsKeysOnTheGameThreadAndSetsTheMarker) 
     EXPECT_TRUE(MAXRemoteConfig::IsFetchedRemoteData());
     EXPECT_EQ(android->CallsTo("setOnVariablesUpdateListener").size(), 1u);
     EXPECT_EQ(android->CallsTo("onVariablesUpdate").at(0).thread, sdks->sdkThreadId());
+
+    // The marker is kept by the preference store of the data folder: a restart still sees it.
+    runtime.reset();
+    runtime = std::make_unique<engine::Runtime>(testing_support::OptionsFor(data.path()));
+    EXPECT_TRUE(MAXRemoteConfig::IsFetchedRemoteData());
 }
 
 TEST_F(RemoteConfigThreads, TheInertPluginReportsAnEmptyListAfterItsDelay) {
@@ -95,6 +121,28 @@ TEST_F(RemoteConfigThreads, TheInertPluginReportsAnEmptyListAfterItsDelay) {
     EXPECT_TRUE(reports[0].empty());
     EXPECT_EQ(engine::PlayerPrefs::GetInt(MAXRemoteConfig::prefKey), 1);
     EXPECT_EQ(inert.GetIntVariableFromString("lives", 7), 7);
+}
+
+TEST_F(RemoteConfigThreads, TheInertPluginsReportToARuntimeThatHasGoneIsDroppedAndLaterLoadsStillReport) {
+    MAXRemoteConfigPlugin_Stub stub(std::chrono::milliseconds(30));
+    std::atomic<int> reports{0};
+    stub.OnVariableUpdate().Subscribe([&](const std::vector<std::string>&) { ++reports; });
+    {
+        testing_support::TempFolder otherData;
+        engine::Runtime other(testing_support::OptionsFor(otherData.path()));
+        stub.LoadVariables(); // reports to `other`, which ends during the wait
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    Frame();
+    EXPECT_EQ(reports, 0);
+
+    stub.LoadVariables();
+    stub.LoadVariables();
+    for (int i = 0; i < 200 && reports < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Frame();
+    }
+    EXPECT_EQ(reports, 2) << "each load reports once";
 }
 
 TEST_F(RemoteConfigThreads, InitializeReplacesTheInstance) {
