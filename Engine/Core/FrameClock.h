@@ -1,5 +1,5 @@
 #pragma once
-#include "Engine/Core/Time.h"
+#include "Engine/Core/TimeState.h"
 
 namespace engine {
 

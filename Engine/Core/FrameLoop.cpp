@@ -8,7 +8,7 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/FrameClock.h"
 #include "Engine/Core/GameThreadQueue.h"
-#include "Engine/Core/Input.h"
+#include "Engine/Core/InputState.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneLoading.h"
 

@@ -12,10 +12,12 @@
 #include "Engine/Core/GameThreadQueue.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Input.h"
+#include "Engine/Core/InputState.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneLoadRequest.h"
 #include "Engine/Core/SceneLoading.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Core/TimeState.h"
 
 namespace engine {
 

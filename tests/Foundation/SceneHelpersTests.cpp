@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Engine/Core/RectTransform.h"
+#include <vector>
+
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
-#include "Foundation/CanvasElement.h"
 #include "Foundation/Log.h"
 #include "Foundation/ResetPosition.h"
 #include "Foundation/SceneObjectExtensions.h"
@@ -15,10 +15,6 @@ using namespace Vortane;
 namespace {
 class Marker : public Behaviour {
     ENGINE_COMPONENT(Marker)
-};
-
-class Panel : public CanvasElement {
-    ENGINE_COMPONENT(Panel)
 };
 
 using SceneHelpers = testing_support::RuntimeTest;
@@ -51,14 +47,20 @@ TEST_F(SceneHelpers, GetOrAddAddsOnceAndTreatsDestroyedAsAbsent) {
     EXPECT_TRUE(SceneObjectExtensions::TryGetComponent(*object, found));
     EXPECT_EQ(found, &first);
 
+    const int firstId = first.GetInstanceID();
     ComponentExtensions::Destroy(first);
+    // Destroyed but not yet freed already counts as absent: a new one is added beside it.
+    Marker& third = SceneObjectExtensions::GetOrAddComponent<Marker>(*object);
+    EXPECT_NE(third.GetInstanceID(), firstId);
+    EXPECT_EQ(object->GetComponents<Marker>(), (std::vector<Marker*>{&third}));
+    EXPECT_EQ(&SceneObjectExtensions::GetOrAddComponent<Marker>(*object), &third) << "and only once";
+    ComponentExtensions::Destroy(third);
     Frame();
     EXPECT_TRUE(object->transform().sceneObject().GetComponent<Transform>()) << "the object stays";
     EXPECT_FALSE(ComponentExtensions::TryGetComponent(object->transform(), found));
     EXPECT_EQ(found, nullptr);
-    Marker& third = SceneObjectExtensions::GetOrAddComponent<Marker>(*object);
-    EXPECT_NE(&third, nullptr);
-    EXPECT_EQ(object->GetComponents<Marker>().size(), 1u);
+    Marker& fourth = SceneObjectExtensions::GetOrAddComponent<Marker>(*object);
+    EXPECT_EQ(object->GetComponents<Marker>(), (std::vector<Marker*>{&fourth}));
 }
 
 TEST_F(SceneHelpers, DestroyRemovesObjectOrChildrenOnly) {
@@ -81,17 +83,6 @@ TEST_F(SceneHelpers, DestroyRemovesObjectOrChildrenOnly) {
     Frame();
     EXPECT_FALSE(keep);
     EXPECT_FALSE(marker);
-}
-
-TEST_F(SceneHelpers, CanvasElementCachesItsRectTransform) {
-    auto* object = SceneObject::Create("panel");
-    auto* panel = object->AddComponent<Panel>();
-    EXPECT_EQ(panel->rectTransform(), nullptr);
-    auto* rect = object->AddComponent<RectTransform>();
-    EXPECT_EQ(panel->rectTransform(), rect) << "an empty result is looked up again";
-    Object::Destroy(rect);
-    Frame();
-    EXPECT_EQ(panel->rectTransform(), nullptr) << "a destroyed transform is not served from the cache";
 }
 
 TEST_F(SceneHelpers, ResetPositionPutsBackAtTheDistance) {

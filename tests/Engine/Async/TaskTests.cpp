@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Engine/Async/Async.h"
@@ -203,7 +206,8 @@ TEST(TaskThreads, WorkerHopReturnsToTheGameThreadInTheUpdatePhase) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     EXPECT_EQ(results.size(), tasks.size());
-    // Tasks let go of while on a worker are ended by the hop back, never resumed.
+    // Tasks let go of while on a worker are ended by the hop back, never resumed: each task below
+    // is destroyed right after it left for the pool, before any frame could bring it back.
     int resumed = 0;
     for (int i = 0; i < 32; ++i) {
         auto abandoned = Launch([&runtime, &resumed]() -> Task<> {
@@ -213,12 +217,12 @@ TEST(TaskThreads, WorkerHopReturnsToTheGameThreadInTheUpdatePhase) {
             co_await back;
             ++resumed;
         });
-    } // each task is destroyed here, mostly while its frame is away
+    } // each task is destroyed here, while its frame is away
     for (int frame = 0; frame < 50; ++frame) {
         runtime.Step(1.0f / 60.0f);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_LE(resumed, 32);
+    EXPECT_EQ(resumed, 0);
 }
 
 TEST(TaskThreads, WorkAwayWhenItsRuntimeGoesNeverComesBackIntoIt) {
@@ -238,4 +242,38 @@ TEST(TaskThreads, WorkAwayWhenItsRuntimeGoesNeverComesBackIntoIt) {
     } // the runtime goes while every task is still away
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(returned.load(), 0);
+}
+
+// The hop back finds the runtime gone: a frame its owner still holds ends with
+// OperationCanceledException, but one its owner let go of is destroyed without running any more of
+// its code, not even a catch block.
+TEST(TaskThreads, AFrameLetGoOfIsNotResumedWhenItsRuntimeHasGone) {
+    std::atomic<bool> mayReturn{false};
+    std::atomic<int> ranAfterTheHop{0};
+    std::atomic<bool> frameGone{false};
+    struct OnFrameEnd {
+        std::atomic<bool>* gone;
+        ~OnFrameEnd() { gone->store(true); }
+    };
+    {
+        testing_support::TempFolder data;
+        Runtime runtime(testing_support::OptionsFor(data.path()));
+        auto task = Launch([&]() -> Task<> {
+            OnFrameEnd end{&frameGone};
+            auto back = SwitchToMainThread();
+            co_await SwitchToThreadPool();
+            while (!mayReturn.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            try {
+                co_await back;
+                ++ranAfterTheHop;
+            } catch (const OperationCanceledException&) {
+                ++ranAfterTheHop;
+            }
+        });
+        ASSERT_FALSE(task.IsCompleted());
+    } // the task lets go of its frame, then the runtime goes, both while the frame is away
+    mayReturn.store(true);
+    for (int i = 0; i < 2000 && !frameGone.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(frameGone.load()) << "the frame is freed by the hop back";
+    EXPECT_EQ(ranAfterTheHop.load(), 0);
 }
