@@ -96,13 +96,12 @@ std::vector<Handle<Object>> PlayableDirector::ResolveBindings() {
         const TrackAsset& track = *_asset->tracks[i];
         const std::string field = "tracks[" + std::to_string(i) + "].binding";
         if (i < _bindings.size() && _bindings[i]) {
+            // A binding of another kind is handed over as it is: the track's mixer ignores it.
             Object* object = _bindings[i].get();
             if (!track.AcceptsBinding(object)) {
-                auto* found = dynamic_cast<SceneObject*>(object);
-                if (auto* component = dynamic_cast<Component*>(object)) found = &component->sceneObject();
-                object = found ? track.BindingFrom(*found) : nullptr;
-                if (!object)
-                    throw DataFileException(file, field, "the director's binding is not of the kind the track binds to");
+                SceneObject* owner = dynamic_cast<SceneObject*>(object);
+                if (auto* component = dynamic_cast<Component*>(object)) owner = &component->sceneObject();
+                if (Object* fitting = owner ? track.BindingFrom(*owner) : nullptr) object = fitting;
             }
             resolved[i] = Handle<Object>(object);
             continue;
@@ -111,9 +110,7 @@ std::vector<Handle<Object>> PlayableDirector::ResolveBindings() {
         Transform* at = track.bindingPath.empty() ? &transform() : transform().Find(track.bindingPath);
         if (!at) throw DataFileException(file, field, "no object '" + track.bindingPath + "' under '" + name() + "'");
         Object* object = track.BindingFrom(at->sceneObject());
-        if (!object)
-            throw DataFileException(file, field, "the object '" + track.bindingPath + "' has nothing the track binds to");
-        resolved[i] = Handle<Object>(object);
+        resolved[i] = Handle<Object>(object ? object : &at->sceneObject());
     }
     return resolved;
 }

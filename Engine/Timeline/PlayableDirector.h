@@ -24,9 +24,10 @@ class TrackAsset;
 ///
 /// The graph exists from the first Play or Evaluate until Stop. A track is bound to the
 /// director's binding for it (SetGenericBinding, or the authored "bindings" list by track
-/// index), else to the object at the track's binding path under the director's object. A bad
-/// timeline (unreadable file, unknown binding path) is reported in the log naming its file and
-/// field, and the director then plays nothing. Game thread.
+/// index), else to the object at the track's binding path under the director's object (its
+/// component of the track's kind, or the object itself when it has none). A bad timeline
+/// (unreadable file, a binding path that names no object) is reported in the log naming its file
+/// and field, and the director then plays nothing. Game thread.
 class PlayableDirector final : public Behaviour {
     ENGINE_COMPONENT(PlayableDirector)
 public:
