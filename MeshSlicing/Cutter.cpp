@@ -1,11 +1,7 @@
 #include "MeshSlicing/Cutter.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <exception>
 #include <string>
-#include <typeinfo>
 #include <utility>
 
 #include "Engine/Animation/Animator.h"
@@ -13,6 +9,7 @@
 #include "Engine/Async/ThreadPool.h"
 #include "Engine/Core/FieldVisitor.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/TypeName.h"
 #include "Engine/Math/Matrix4x4.h"
 #include "Engine/Math/Vector4.h"
 #include "Engine/Render/Mesh.h"
@@ -35,28 +32,13 @@ namespace {
 
 constexpr const char* kCutError = "Error occuered in cutting. ";
 
-// "<type>: <message>" of the error being handled.
-std::string DescribeCurrentError() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        int status = 0;
-        char* name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
-        std::string text = std::string(status == 0 && name ? name : typeid(e).name()) + ": " + e.what();
-        std::free(name);
-        return text;
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 // Runs code of the game or of the caller, so that an error in it cannot stop or repeat the answer.
 template <class F>
 void RunHandler(const char* what, F&& handler) {
     try {
         handler();
     } catch (...) {
-        Debug::LogError(std::string("Error in the ") + what + " of a cut: " + DescribeCurrentError());
+        Debug::LogError(std::string("Error in the ") + what + " of a cut: " + engine::DescribeCurrentException());
     }
 }
 
@@ -130,7 +112,7 @@ engine::Task<> Cutter::CutAsyncTask(Handle<ICutterTarget> target, Vector3 positi
                 canCut = info.CutterObject->Mesh() != nullptr && info.CutterPlane.has_value();
             }
         } catch (...) {
-            Debug::LogError(kCutError + DescribeCurrentError());
+            Debug::LogError(kCutError + engine::DescribeCurrentException());
         }
     } else {
         Debug::LogWarning("A cut was asked for without a live target.");
@@ -145,7 +127,7 @@ engine::Task<> Cutter::CutAsyncTask(Handle<ICutterTarget> target, Vector3 positi
             info.CutterMeshes = MeshCut::Cut(*info.CutterObject, *info.CutterPlane);
             succeeded = info.CutterMeshes.has_value();
         } catch (...) {
-            Debug::LogError(kCutError + DescribeCurrentError());
+            Debug::LogError(kCutError + engine::DescribeCurrentException());
         }
         co_await back;
     } else {
@@ -239,7 +221,7 @@ bool Cutter::CreateCuttedObjects(CutterInfo& info) {
                                                                                    : Vector3::one());
         }
     } catch (...) {
-        Debug::LogError(kCutError + DescribeCurrentError());
+        Debug::LogError(kCutError + engine::DescribeCurrentException());
         for (const auto& object : made) engine::Object::Destroy(object.get());
         return false;
     }
