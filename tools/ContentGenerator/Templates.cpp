@@ -1,0 +1,7 @@
+#include "tools/ContentGenerator/Templates.h"
+
+namespace content {
+
+void WriteTemplates(OutputFolder&) {}
+
+} // namespace content
