@@ -5,6 +5,7 @@
 
 #include "Managers/Config/AppConfig.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "Managers/Config/ConfigAssetTesting.h"
 
 using engine::LogLevel;
 
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& world = fuzzing::World::Get();
     world.ResetLog();
     fuzzing::WriteInput(world.assets() / "Resources" / "AppConfig.json", data, size);
-    Torvask::AppConfig::ResetForTests();
+    Torvask::ConfigAssetTesting::Reset<Torvask::AppConfig>();
 
     // Never throws: a refused file reads as null with a line naming it, bad fields keep defaults.
     const auto config = Torvask::AppConfig::Instance();
@@ -30,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(static_cast<int>(unit.AdType) >= 0 && static_cast<int>(unit.AdSize) >= 0,
                            "enumerations hold members");
     }
-    Torvask::AppConfig::ResetForTests();
+    Torvask::ConfigAssetTesting::Reset<Torvask::AppConfig>();
     return 0;
 }

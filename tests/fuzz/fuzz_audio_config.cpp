@@ -8,6 +8,7 @@
 #include "Engine/Core/AssetDatabaseTesting.h"
 #include "Managers/Config/AudioConfig.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "Managers/Config/ConfigAssetTesting.h"
 
 using engine::LogLevel;
 
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& world = fuzzing::World::Get();
     world.ResetLog();
     fuzzing::WriteInput(world.assets() / "Resources" / "AudioConfig.json", data, size);
-    Torvask::AudioConfig::ResetForTests();
+    Torvask::ConfigAssetTesting::Reset<Torvask::AudioConfig>();
     engine::AssetDatabaseTesting::ClearCache();
 
     // Never throws: a refused file reads as null with a line naming it; a clip that fails is null.
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     FUZZ_CHECK(clip->channels() > 0 && clip->frequency() > 0 && clip->samples() >= 0,
                                "a loaded clip has a shape");
     }
-    Torvask::AudioConfig::ResetForTests();
+    Torvask::ConfigAssetTesting::Reset<Torvask::AudioConfig>();
     engine::AssetDatabaseTesting::ClearCache();
     return 0;
 }
