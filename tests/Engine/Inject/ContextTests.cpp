@@ -207,6 +207,31 @@ TEST_F(ContextRuns, AReplacedLoadEndsCancelledAndUnknownScenesAreRefused) {
     EXPECT_THROW(loader.LoadScene("Missing"), ArgumentException);
 }
 
+// An operation answers for its own load only, not for another load of the same scene.
+TEST_F(ContextRuns, AnOperationAnswersForItsOwnLoadOnly) {
+    RegisterLevelScene("Game");
+    auto& loader = *ProjectContext::Instance().sceneLoader();
+    auto withLevel = [](DiContainer& c) { c.Bind<Level>().FromInstance(std::make_shared<Level>(Level{7})); };
+    std::vector<std::string> loads;
+
+    // Replaced through the runtime by a plain load of the same scene: that load has no extra bindings.
+    AwaitLoad(loader.LoadScene("Game", withLevel), loads).Forget();
+    runtime->LoadScene("Game");
+    EXPECT_EQ(loads, (std::vector<std::string>{"replaced Game"}));
+    Frame();
+    EXPECT_FALSE(ContextOf(runtime->activeScene())->container()->HasBinding<Level>());
+
+    // An immediate load of the same scene meanwhile leaves the waiting operation waiting.
+    loads.clear();
+    auto waiting = loader.LoadScene("Game", withLevel);
+    AwaitLoad(waiting, loads).Forget();
+    runtime->LoadSceneNow("Game");
+    EXPECT_FALSE(waiting->isDone());
+    Frame();
+    EXPECT_EQ(loads, (std::vector<std::string>{"loaded Game"}));
+    EXPECT_EQ(ContextOf(runtime->activeScene())->container()->Resolve<Level>()->index, 7);
+}
+
 TEST_F(ContextRuns, ASceneLoadedWithoutTheLoaderRunsItsContextToo) {
     runtime->RegisterScene("Plain", [](Scene&) {
         auto* object = SceneObject::Create("SceneContext");
