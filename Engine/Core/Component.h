@@ -20,6 +20,8 @@ namespace engine {
 class SceneObject;
 class Transform;
 class FieldVisitor;
+class Collider;
+struct Collision;
 
 /// Base of everything attached to a scene object. Created only through SceneObject::AddComponent;
 /// owned by its scene object. Lifecycle callbacks run on the game thread.
@@ -98,6 +100,19 @@ public:
     virtual void OnApplicationPause(bool) {}
     /// The application is quitting.
     virtual void OnApplicationQuit() {}
+
+    /// Physics (Engine/Physics): `other` began touching a trigger of this object or its body, or
+    /// this object's trigger; delivered after the fixed step that found it.
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    /// Physics: the trigger contact with `other` goes on; delivered after every fixed step it lasts.
+    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    /// Physics: the trigger contact with `other` ended (not sent when either side was disabled,
+    /// deactivated or destroyed).
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
+    /// Physics: a solid collider of this object or its body began touching another.
+    virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+    /// Physics: that solid contact ended (same exceptions as OnTriggerExit).
+    virtual void OnCollisionExit(const Collision& collision) { (void)collision; }
 
 protected:
     Behaviour() = default;
