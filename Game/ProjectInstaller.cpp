@@ -8,26 +8,18 @@
 
 namespace Vortane {
 
-namespace {
-ProjectInstaller::AdsManagerStarter& StarterOverride() {
-    static ProjectInstaller::AdsManagerStarter starter;
+ProjectInstaller::AdsManagerStarter& ProjectInstaller::StarterOverride() {
+    static AdsManagerStarter starter;
     return starter;
 }
-
-Torvask::AdManager* StartAdsManager() {
-    if (auto& starter = StarterOverride()) return starter();
-    return Torvask::AdManager::Initialize<Torvask::MAXAdsModule>();
-}
-} // namespace
-
-void ProjectInstaller::SetAdsManagerStarterForTests(AdsManagerStarter starter) { StarterOverride() = std::move(starter); }
 
 void ProjectInstaller::InstallBindings() {
     if (!_levelMasters)
         throw engine::InvalidOperationException("ProjectInstaller on '" + name() + "' has no level masters asset.");
     if (!_settings)
         throw engine::InvalidOperationException("ProjectInstaller on '" + name() + "' has no settings asset.");
-    Torvask::AdManager* adManager = StartAdsManager();
+    const AdsManagerStarter& starter = StarterOverride();
+    Torvask::AdManager* adManager = starter ? starter() : Torvask::AdManager::Initialize<Torvask::MAXAdsModule>();
 
     auto& bindings = container();
     bindings.Bind<Torvask::AdManager>().FromInstance(adManager);

@@ -30,10 +30,13 @@ public:
 
     /// Starts the ads manager with its module and returns it.
     using AdsManagerStarter = std::function<Torvask::AdManager*()>;
-    /// Test-only: replaces how the ads manager is started (null: with the game's own module again).
-    static void SetAdsManagerStarterForTests(AdsManagerStarter starter);
 
 private:
+    // Test hooks: ProjectInstallerTesting.h.
+    friend struct ProjectInstallerTesting;
+    /// Replaces how the ads manager is started when set.
+    static AdsManagerStarter& StarterOverride();
+
     std::shared_ptr<ApplicationSettingsAsset> _settings;
     std::shared_ptr<LevelMastersAsset> _levelMasters;
 };

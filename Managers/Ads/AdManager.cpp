@@ -13,11 +13,6 @@ constexpr std::int64_t kTicksPerSecond = 10'000'000;
 // The interval must not go wrong when the user sets the wall clock back.
 static_assert(std::chrono::steady_clock::is_steady);
 
-AdManager::Clock& ClockOverride() {
-    static AdManager::Clock clock;
-    return clock;
-}
-
 AppConfig::AdManagerConfig Settings() {
     const auto config = AppConfig::Instance();
     return config ? config->AdManager : AppConfig::AdManagerConfig{};
@@ -38,7 +33,10 @@ std::int64_t AdManager::Now() {
     return std::chrono::duration_cast<Ticks>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void AdManager::SetClockForTests(Clock clock) { ClockOverride() = std::move(clock); }
+AdManager::Clock& AdManager::ClockOverride() {
+    static Clock clock;
+    return clock;
+}
 
 void AdManager::init() {
     GDPRConsentManager::RegisterConsentedCallback([this](bool status) {

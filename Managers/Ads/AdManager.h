@@ -98,8 +98,6 @@ public:
 
     /// The monotonic clock of the interstitial interval, in 100-nanosecond ticks.
     using Clock = std::function<std::int64_t()>;
-    /// Test-only: replaces the interval clock (null: the steady system clock again).
-    static void SetClockForTests(Clock clock);
 
 protected:
     /// Registers the consent callback only; the module's start, OnInitialize and the registration
@@ -110,6 +108,11 @@ protected:
     void OnInitialize() override;
 
 private:
+    // Test hooks: AdManagerTesting.h.
+    friend struct AdManagerTesting;
+    /// The interval clock that replaces the steady system clock when set.
+    static Clock& ClockOverride();
+
     bool IsDisabled(AdType type, AdCategory category) const;
     WaitingBannerStatus& Waiting(AdCategory category);
     static std::int64_t Now();

@@ -60,8 +60,4 @@ AppConfig AppConfig::FromJson(const nlohmann::json& json, const std::string& res
 
 std::shared_ptr<const AppConfig> AppConfig::Instance() { return ConfigAsset<AppConfig>::Instance("AppConfig"); }
 
-void AppConfig::ResetForTests(std::shared_ptr<const AppConfig> replacement) {
-    ConfigAsset<AppConfig>::Cached() = std::move(replacement);
-}
-
 } // namespace Torvask

@@ -92,10 +92,6 @@ public:
     /// A configuration from the parsed JSON of `resource`; bad fields log an error naming the
     /// resource and the field and keep their defaults.
     static AppConfig FromJson(const nlohmann::json& json, const std::string& resource = "AppConfig");
-
-    /// Test-only: replaces the cached asset with `replacement` (null: forget it, so the next
-    /// Instance() loads the resource again).
-    static void ResetForTests(std::shared_ptr<const AppConfig> replacement = nullptr);
 };
 
 } // namespace Torvask

@@ -30,8 +30,4 @@ AudioConfig AudioConfig::FromJson(const nlohmann::json& json, const std::string&
 
 std::shared_ptr<const AudioConfig> AudioConfig::Instance() { return ConfigAsset<AudioConfig>::Instance("AudioConfig"); }
 
-void AudioConfig::ResetForTests(std::shared_ptr<const AudioConfig> replacement) {
-    ConfigAsset<AudioConfig>::Cached() = std::move(replacement);
-}
-
 } // namespace Torvask

@@ -36,10 +36,6 @@ public:
     /// by asset path. Bad fields and clips that fail to load log an error naming the resource and
     /// the field.
     static AudioConfig FromJson(const nlohmann::json& json, const std::string& resource = "AudioConfig");
-
-    /// Test-only: replaces the cached asset with `replacement` (null: forget it, so the next
-    /// Instance() loads the resource again).
-    static void ResetForTests(std::shared_ptr<const AudioConfig> replacement = nullptr);
 };
 
 } // namespace Torvask

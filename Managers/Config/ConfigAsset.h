@@ -28,8 +28,9 @@ public:
         return cached;
     }
 
-    /// The cached record, null before the first successful load. Written only by Instance() and
-    /// by the record's testing hook.
+private:
+    // Test hooks: ConfigAssetTesting.h.
+    friend struct ConfigAssetTesting;
     static std::shared_ptr<const T>& Cached() {
         static std::shared_ptr<const T> cached;
         return cached;

@@ -113,7 +113,7 @@ void GDPRConsentManager::consentComplete(bool status) {
     }
 }
 
-void GDPRConsentManager::ResetForTests() {
+void GDPRConsentManager::Reset() {
     auto& state = State();
     std::lock_guard lock(state.lockObj);
     state.consentedCallbackQueue.clear();

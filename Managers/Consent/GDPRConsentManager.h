@@ -41,10 +41,10 @@ public:
     /// The consent module created by Initialize, or null (consent handling off, or no such class).
     static GDPRConsentModule* module() noexcept;
 
-    /// Test-only: back to the undecided state, with an empty queue and no module.
-    static void ResetForTests();
-
 private:
+    // Test hooks: GDPRConsentManagerTesting.h.
+    friend struct GDPRConsentManagerTesting;
+    static void Reset();
     static void consentComplete(bool status);
 };
 

@@ -23,6 +23,6 @@ std::unique_ptr<GDPRConsentModule> GDPRConsentModuleRegistry::Create(const std::
     return it == Factories().end() ? nullptr : it->second();
 }
 
-void GDPRConsentModuleRegistry::ResetForTests() { Factories().clear(); }
+void GDPRConsentModuleRegistry::Reset() { Factories().clear(); }
 
 } // namespace Torvask

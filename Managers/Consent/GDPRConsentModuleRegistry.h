@@ -25,8 +25,10 @@ public:
     /// A new module of class `fullName`, or null when no such class is registered.
     static std::unique_ptr<GDPRConsentModule> Create(const std::string& fullName);
 
-    /// Test-only: forgets every registered class.
-    static void ResetForTests();
+private:
+    // Test hooks: GDPRConsentModuleRegistryTesting.h.
+    friend struct GDPRConsentModuleRegistryTesting;
+    static void Reset();
 };
 
 } // namespace Torvask

@@ -17,9 +17,6 @@ public:
     /// The started manager (the last one made by Initialize), or null while T is unstarted.
     static T* Instance() noexcept { return _instance.load(std::memory_order_acquire); }
 
-    /// Test-only: forgets Instance so T counts as unstarted again; earlier managers stay alive.
-    static void ResetForTests() noexcept { _instance.store(nullptr, std::memory_order_release); }
-
 protected:
     ManagerBase() = default;
 
@@ -49,6 +46,8 @@ protected:
     static void RunInit(ManagerBase& manager) { manager.init(); }
 
 private:
+    // Test hooks: ManagerBaseTesting.h.
+    friend struct ManagerBaseTesting;
     static inline std::atomic<T*> _instance{nullptr};
 };
 

@@ -11,7 +11,7 @@ namespace {
 struct CacheState {
     std::unordered_map<std::type_index, std::unique_ptr<ManagerModule>> moduleCache;
     std::unordered_map<std::type_index, bool> isInitializedModule;
-    std::vector<std::unique_ptr<ManagerModule>> forgotten; // kept alive after ResetForTests
+    std::vector<std::unique_ptr<ManagerModule>> forgotten; // kept alive after a reset by the tests
 };
 
 CacheState& State() {
@@ -46,7 +46,7 @@ void ManagerModuleCache::InitializeModule(ManagerModule* module) {
     State().isInitializedModule[type] = true;
 }
 
-void ManagerModuleCache::ResetForTests() {
+void ManagerModuleCache::Reset() {
     auto& state = State();
     for (auto& [type, module] : state.moduleCache) state.forgotten.push_back(std::move(module));
     state.moduleCache.clear();

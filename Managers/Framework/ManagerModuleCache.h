@@ -29,11 +29,10 @@ public:
     /// the cache did not create.
     static void InitializeModule(ManagerModule* module);
 
-    /// Test-only: forgets every cached module so the next request creates a fresh one; the old
-    /// modules stay alive, since managers and the lifecycle host may still refer to them.
-    static void ResetForTests();
-
 private:
+    // Test hooks: ManagerModuleCacheTesting.h.
+    friend struct ManagerModuleCacheTesting;
+    static void Reset();
     static ManagerModule* Find(std::type_index type);
     static ManagerModule* Add(std::type_index type, std::unique_ptr<ManagerModule> module);
 };

@@ -36,7 +36,7 @@ void ManagersBehaviour::UnRegisterCallbackObject(CallbackObject* obj) {
 
 std::vector<CallbackObject*> ManagersBehaviour::callbackObjects() { return State().callbackObjects; }
 
-void ManagersBehaviour::ResetForTests() {
+void ManagersBehaviour::Reset() {
     State().instance.Reset();
     State().callbackObjects.clear();
 }

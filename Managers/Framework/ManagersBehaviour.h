@@ -22,9 +22,6 @@ public:
     /// The registered objects, in registration order (a copy).
     static std::vector<CallbackObject*> callbackObjects();
 
-    /// Test-only: forgets every registration and the host (tests run on a fresh engine runtime).
-    static void ResetForTests();
-
     /// Logs each registered object, then calls OnPause (true) or OnResume (false) on each, in
     /// order; an error ends the fan-out and goes to the engine log.
     void OnApplicationPause(bool pauseStatus) override;
@@ -32,6 +29,10 @@ public:
     void OnApplicationQuit() override;
 
 private:
+    // Test hooks: ManagersBehaviourTesting.h.
+    friend struct ManagersBehaviourTesting;
+    static void Reset();
+
     static void createBehaviorIfNeed();
 };
 

@@ -18,6 +18,12 @@
 #include "Managers/Framework/ManagerModuleCache.h"
 #include "Managers/Framework/ManagersBehaviour.h"
 #include "Managers/Tracking/TrackingManager.h"
+#include "Managers/Config/ConfigAssetTesting.h"
+#include "Managers/Consent/GDPRConsentManagerTesting.h"
+#include "Managers/Consent/GDPRConsentModuleRegistryTesting.h"
+#include "Managers/Framework/ManagerBaseTesting.h"
+#include "Managers/Framework/ManagerModuleCacheTesting.h"
+#include "Managers/Framework/ManagersBehaviourTesting.h"
 
 namespace android_modules_tests {
 namespace {
@@ -32,14 +38,14 @@ void resetKit() {
     Torvask::MAXAdsModuleBehaviourTesting::Reset();
     Torvask::MAXAdsPlugin_AndroidTesting::Reset();
     Torvask::MAXRemoteConfigTesting::Reset();
-    Torvask::AppConfig::ResetForTests();
-    Torvask::GDPRConsentManager::ResetForTests();
-    Torvask::GDPRConsentModuleRegistry::ResetForTests();
-    Torvask::ManagerModuleCache::ResetForTests();
-    Torvask::ManagersBehaviour::ResetForTests();
-    Torvask::AdManager::ResetForTests();
-    Torvask::AnalyticsManager::ResetForTests();
-    Torvask::TrackingManager::ResetForTests();
+    Torvask::ConfigAssetTesting::Reset<Torvask::AppConfig>();
+    Torvask::GDPRConsentManagerTesting::Reset();
+    Torvask::GDPRConsentModuleRegistryTesting::Reset();
+    Torvask::ManagerModuleCacheTesting::Reset();
+    Torvask::ManagersBehaviourTesting::Reset();
+    Torvask::ManagerBaseTesting::Reset<Torvask::AdManager>();
+    Torvask::ManagerBaseTesting::Reset<Torvask::AnalyticsManager>();
+    Torvask::ManagerBaseTesting::Reset<Torvask::TrackingManager>();
 }
 } // namespace
 
@@ -67,7 +73,7 @@ Torvask::AppConfig::MAXAdsAdUnitConfig AndroidModulesTest::Unit(const std::strin
 void AndroidModulesTest::UseUnits(std::vector<Torvask::AppConfig::MAXAdsAdUnitConfig> units) {
     auto config = std::make_shared<Torvask::AppConfig>();
     config->MAXAds.Android.AdUnitList = std::move(units);
-    Torvask::AppConfig::ResetForTests(config);
+    Torvask::ConfigAssetTesting::Reset<Torvask::AppConfig>(config);
 }
 
 void AndroidModulesTest::UseStandardUnits() {

@@ -16,6 +16,12 @@
 #include "Managers/Framework/ManagersBehaviour.h"
 #include "Managers/Framework/MultiModuleManagerBase.h"
 #include "Support/RuntimeFixture.h"
+#include "Managers/Config/ConfigAssetTesting.h"
+#include "Managers/Consent/GDPRConsentManagerTesting.h"
+#include "Managers/Consent/GDPRConsentModuleRegistryTesting.h"
+#include "Managers/Framework/ManagerBaseTesting.h"
+#include "Managers/Framework/ManagerModuleCacheTesting.h"
+#include "Managers/Framework/ManagersBehaviourTesting.h"
 
 using namespace Vortane;
 using Torvask::AnalyticsParameter;
@@ -37,12 +43,12 @@ public:
 };
 
 void ForgetServiceKit() {
-    Torvask::ManagerBase<Torvask::AnalyticsManager>::ResetForTests();
-    Torvask::ManagersBehaviour::ResetForTests();
-    Torvask::ManagerModuleCache::ResetForTests();
-    Torvask::GDPRConsentManager::ResetForTests();
-    Torvask::GDPRConsentModuleRegistry::ResetForTests();
-    Torvask::AppConfig::ResetForTests();
+    Torvask::ManagerBaseTesting::Reset<Torvask::AnalyticsManager>();
+    Torvask::ManagersBehaviourTesting::Reset();
+    Torvask::ManagerModuleCacheTesting::Reset();
+    Torvask::GDPRConsentManagerTesting::Reset();
+    Torvask::GDPRConsentModuleRegistryTesting::Reset();
+    Torvask::ConfigAssetTesting::Reset<Torvask::AppConfig>();
 }
 
 // The analytics manager started over the recording module, with consent handling off, so that
@@ -54,7 +60,7 @@ protected:
         RecordingModule::events = &events;
         auto config = std::make_shared<Torvask::AppConfig>();
         config->PrivacySetting.GDPREnabled = false;
-        Torvask::AppConfig::ResetForTests(config);
+        Torvask::ConfigAssetTesting::Reset<Torvask::AppConfig>(config);
         Torvask::GDPRConsentManager::Initialize();
         manager = Torvask::MultiModuleManagerBase<Torvask::AnalyticsManager, Torvask::AnalyticsModule>::Initialize<RecordingModule>();
         analytics = std::make_unique<Analytics>(manager);

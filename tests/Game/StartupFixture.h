@@ -15,6 +15,11 @@
 #include "Managers/Framework/ManagerModuleCache.h"
 #include "Managers/Framework/ManagersBehaviour.h"
 #include "Support/RuntimeFixture.h"
+#include "Game/ProjectInstallerTesting.h"
+#include "Managers/Consent/GDPRConsentManagerTesting.h"
+#include "Managers/Framework/ManagerBaseTesting.h"
+#include "Managers/Framework/ManagerModuleCacheTesting.h"
+#include "Managers/Framework/ManagersBehaviourTesting.h"
 
 namespace game_testing {
 
@@ -44,11 +49,11 @@ class StartupTest : public testing_support::RuntimeTest {
 protected:
     StartupTest() {
         ResetProcessState();
-        Vortane::ProjectInstaller::SetAdsManagerStarterForTests(
+        Vortane::ProjectInstallerTesting::SetAdsManagerStarter(
             [] { return Torvask::AdManager::Initialize<RecordingAdModule>(); });
     }
     ~StartupTest() override {
-        Vortane::ProjectInstaller::SetAdsManagerStarterForTests({});
+        Vortane::ProjectInstallerTesting::SetAdsManagerStarter({});
         ResetProcessState();
     }
 
@@ -62,10 +67,10 @@ protected:
 
 private:
     static void ResetProcessState() {
-        Torvask::GDPRConsentManager::ResetForTests();
-        Torvask::ManagersBehaviour::ResetForTests();
-        Torvask::ManagerModuleCache::ResetForTests();
-        Torvask::AdManager::ResetForTests();
+        Torvask::GDPRConsentManagerTesting::Reset();
+        Torvask::ManagersBehaviourTesting::Reset();
+        Torvask::ManagerModuleCacheTesting::Reset();
+        Torvask::ManagerBaseTesting::Reset<Torvask::AdManager>();
         Vortane::LevelProgressSaveData::ForgetInstance();
     }
 };

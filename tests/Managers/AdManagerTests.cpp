@@ -19,6 +19,9 @@
 #include "Managers/Framework/ManagerModuleCache.h"
 #include "Managers/Framework/ManagersBehaviour.h"
 #include "ServiceKitTest.h"
+#include "Managers/Ads/AdManagerTesting.h"
+#include "Managers/Config/ConfigAssetTesting.h"
+#include "Managers/Framework/ManagerBaseTesting.h"
 
 namespace ad_manager_tests {
 
@@ -109,15 +112,15 @@ protected:
     static constexpr std::int64_t kSecond = 10'000'000;
 
     AdManagerTest() {
-        AdManager::ResetForTests();
-        Torvask::AudioManager::ResetForTests();
-        AdManager::SetClockForTests([this] { return now; });
+        Torvask::ManagerBaseTesting::Reset<AdManager>();
+        Torvask::ManagerBaseTesting::Reset<Torvask::AudioManager>();
+        Torvask::AdManagerTesting::SetClock([this] { return now; });
         UseConfig(0);
     }
     ~AdManagerTest() override {
-        AdManager::SetClockForTests(nullptr);
-        AdManager::ResetForTests();
-        Torvask::AudioManager::ResetForTests();
+        Torvask::AdManagerTesting::SetClock(nullptr);
+        Torvask::ManagerBaseTesting::Reset<AdManager>();
+        Torvask::ManagerBaseTesting::Reset<Torvask::AudioManager>();
     }
     void UseConfig(int intervalSeconds, bool audioMute = true, bool updateOnVideo = true) {
         auto config = std::make_shared<Torvask::AppConfig>();
@@ -125,7 +128,7 @@ protected:
         config->AdManager.InterstitialAdIntervalTimeSec = intervalSeconds;
         config->AdManager.AudioMute = audioMute;
         config->AdManager.UpdateIntervalWhenPlayingVideoAd = updateOnVideo;
-        Torvask::AppConfig::ResetForTests(config);
+        Torvask::ConfigAssetTesting::Reset<Torvask::AppConfig>(config);
     }
     AdManager& Create() {
         auto& ads = *AdManager::Initialize<RecordingAdModule>();
@@ -143,7 +146,7 @@ protected:
         engine::AudioSystem::OpenSilent();
         auto audio = std::make_shared<Torvask::AudioConfig>();
         audio->BGM.AudioList = {test_wav::Clip(5.0f, "music")};
-        Torvask::AudioConfig::ResetForTests(audio);
+        Torvask::ConfigAssetTesting::Reset<Torvask::AudioConfig>(audio);
         Torvask::AudioManager::Initialize()->PlayBGM(static_cast<Torvask::Audio::BGM>(0));
         auto& music = *runtime->persistentScene().FindRoot("~AudioManager")->GetComponents<engine::AudioSource>()[0];
         EXPECT_TRUE(music.isPlaying());
@@ -358,7 +361,7 @@ TEST_F(AdManagerTest, AdOpeningsAndClicksWithoutAnAnalyticsManagerLogNothing) {
 TEST_F(AdManagerTest, ARefusedConsentStillStartsTheModuleWithPrivacyOff) {
     auto config = std::make_shared<Torvask::AppConfig>();
     config->PrivacySetting.GDPRConsentModuleClass = "Torvask.NoConsentModuleHere";
-    Torvask::AppConfig::ResetForTests(config);
+    Torvask::ConfigAssetTesting::Reset<Torvask::AppConfig>(config);
     Decide();
     Create();
 

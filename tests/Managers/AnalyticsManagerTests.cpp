@@ -12,6 +12,7 @@
 #include "RecordingAnalyticsModule.h"
 #include "ScriptedConsent.h"
 #include "ServiceKitTest.h"
+#include "Managers/Framework/ManagerBaseTesting.h"
 
 using Torvask::AnalyticsManager;
 using Torvask::AnalyticsParameter;
@@ -37,7 +38,7 @@ protected:
     ~AnalyticsManagerTest() override { ForgetManager(); }
 
     static void ForgetManager() {
-        AnalyticsManager::ResetForTests();
+        Torvask::ManagerBaseTesting::Reset<AnalyticsManager>();
         RecordingAnalyticsModule::Reset();
     }
     /// Marks the installation as seen, as a second launch finds it.

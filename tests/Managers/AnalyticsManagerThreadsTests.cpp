@@ -13,6 +13,7 @@
 #include "RecordingAnalyticsModule.h"
 #include "ScriptedConsent.h"
 #include "ServiceKitTest.h"
+#include "Managers/Framework/ManagerBaseTesting.h"
 
 using Torvask::AnalyticsManager;
 using kit_testing::RecordingAnalyticsModule;
@@ -32,14 +33,14 @@ public:
 class AnalyticsManagerThreads : public kit_testing::ServiceKitTest {
 protected:
     AnalyticsManagerThreads() {
-        AnalyticsManager::ResetForTests();
+        Torvask::ManagerBaseTesting::Reset<AnalyticsManager>();
         RecordingAnalyticsModule::Reset();
         runtime->prefs().SetStringValue(AnalyticsManager::InstallVersionKey, "0.9.0");
         consent.Start();
     }
     ~AnalyticsManagerThreads() override {
         HookedAnalyticsModule::onEvent = nullptr;
-        AnalyticsManager::ResetForTests();
+        Torvask::ManagerBaseTesting::Reset<AnalyticsManager>();
         RecordingAnalyticsModule::Reset();
     }
     kit_testing::ScriptedConsent consent;

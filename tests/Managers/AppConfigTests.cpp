@@ -10,6 +10,7 @@
 #include "Managers/Config/AudioConfig.h"
 #include "Managers/GeneratedScripts/AdCategory.h"
 #include "ServiceKitTest.h"
+#include "Managers/Config/ConfigAssetTesting.h"
 
 namespace config_tests {
 
@@ -62,7 +63,7 @@ TEST_F(ConfigAssets, TheGamesAssetsLoadOnceAndAreShared) {
     EXPECT_EQ(config->MAXAds.Android.AdUnitList[1].AdType, Torvask::AdType::Interstitial);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 
-    AppConfig::ResetForTests();
+    Torvask::ConfigAssetTesting::Reset<AppConfig>();
     EXPECT_NE(AppConfig::Instance(), config); // loaded afresh once the cached one is gone
 
     ASSERT_NE(AudioConfig::Instance(), nullptr);
@@ -132,7 +133,7 @@ TEST_F(ConfigAssets, TheSdkKeyComesFromTheDeploymentSettingAndIsNeverLogged) {
     EXPECT_EQ(AppConfig::Instance()->MAXAds.AppLovinSdkKey, ""); // the committed asset holds no key
 
     ::setenv(AppConfig::MAXAdsConfig::SdkKeySetting, secret, 1);
-    AppConfig::ResetForTests();
+    Torvask::ConfigAssetTesting::Reset<AppConfig>();
     EXPECT_EQ(AppConfig::Instance()->MAXAds.AppLovinSdkKey, secret);
     AppConfig::FromJson(nlohmann::json::parse(R"({"MAXAds": {"AppLovinSdkKey": 12}})"));
     ::unsetenv(AppConfig::MAXAdsConfig::SdkKeySetting);

@@ -14,6 +14,8 @@
 #include "Managers/Audio/AudioManager.h"
 #include "Managers/Framework/ManagersBehaviour.h"
 #include "ServiceKitTest.h"
+#include "Managers/Config/ConfigAssetTesting.h"
+#include "Managers/Framework/ManagerBaseTesting.h"
 
 using Torvask::Audio;
 using Torvask::AudioConfig;
@@ -32,19 +34,19 @@ protected:
 
     AudioManagerTest() {
         engine::AudioSystem::OpenSilent();
-        AudioManager::ResetForTests();
+        Torvask::ManagerBaseTesting::Reset<AudioManager>();
         for (int i = 0; i < 4; ++i) tracks.push_back(test_wav::Clip(5.0f, "track" + std::to_string(i)));
         for (int i = 0; i < 2; ++i) effects.push_back(test_wav::Clip(0.5f, "effect" + std::to_string(i)));
         UseConfig(true);
     }
-    ~AudioManagerTest() override { AudioManager::ResetForTests(); }
+    ~AudioManagerTest() override { Torvask::ManagerBaseTesting::Reset<AudioManager>(); }
 
     void UseConfig(bool createListener) {
         auto config = std::make_shared<AudioConfig>();
         config->CreateAudioListener = createListener;
         config->BGM.AudioList = tracks;
         config->SE.AudioList = effects;
-        AudioConfig::ResetForTests(config);
+        Torvask::ConfigAssetTesting::Reset<AudioConfig>(config);
     }
     AudioManager& Start() { return *AudioManager::Initialize(); }
     engine::SceneObject* Host() { return runtime->persistentScene().FindRoot("~AudioManager"); }
@@ -277,7 +279,7 @@ TEST_F(AudioManagerTest, AnIndexOutsideItsListIsAnErrorAfterTheFadeStopped) {
 }
 
 TEST_F(AudioManagerTest, WithoutTheConfigurationTheListenerIsAddedAndEveryClipIsMissing) {
-    AudioConfig::ResetForTests();
+    Torvask::ConfigAssetTesting::Reset<AudioConfig>();
     auto options = testing_support::OptionsFor(data.path());
     options.assetsPath = data.path() / "no-assets";
     runtime.reset();

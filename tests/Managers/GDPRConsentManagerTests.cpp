@@ -13,6 +13,8 @@
 #include "Managers/Consent/GDPRConsentManager.h"
 #include "Managers/Consent/GDPRConsentModuleRegistry.h"
 #include "ServiceKitTest.h"
+#include "Managers/Config/ConfigAssetTesting.h"
+#include "Managers/Consent/GDPRConsentManagerTesting.h"
 
 namespace consent_tests {
 
@@ -54,7 +56,7 @@ protected:
         auto config = std::make_shared<Torvask::AppConfig>();
         config->PrivacySetting.GDPREnabled = enabled;
         config->PrivacySetting.GDPRConsentModuleClass = std::move(moduleClass);
-        Torvask::AppConfig::ResetForTests(config);
+        Torvask::ConfigAssetTesting::Reset<Torvask::AppConfig>(config);
     }
     /// Registers a callback that records "<name>:<decision>".
     void Expect(const std::string& name) {
@@ -105,7 +107,7 @@ TEST_F(ConsentGate, AStoredAnswerDecidesWithoutAskingAfterTheModuleStarts) {
 TEST_F(ConsentGate, OutsideTheEEAOrWithAnUndeterminedStatusConsentIsGrantedAndNothingStored) {
     for (auto status : {EEAStatus::OutsideEEA, EEAStatus::Unknown, EEAStatus::None}) {
         SCOPED_TRACE(static_cast<int>(status));
-        GDPRConsentManager::ResetForTests();
+        Torvask::GDPRConsentManagerTesting::Reset();
         script = {};
         decisions.clear();
         UseConfig(true);
@@ -126,7 +128,7 @@ TEST_F(ConsentGate, InTheEEATheDialogsAnswerIsStoredAndSavedBeforeTheDecision) {
     const std::pair<PrivacyStatus, bool> cases[] = {{PrivacyStatus::Rejected, false}, {PrivacyStatus::Allowed, true}};
     for (auto [answer, decision] : cases) {
         SCOPED_TRACE(static_cast<int>(answer));
-        GDPRConsentManager::ResetForTests();
+        Torvask::GDPRConsentManagerTesting::Reset();
         engine::PlayerPrefs::DeleteAll();
         script = {};
         UseConfig(true);

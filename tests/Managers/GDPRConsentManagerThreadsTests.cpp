@@ -9,6 +9,7 @@
 #include "Managers/Config/AppConfig.h"
 #include "Managers/Consent/GDPRConsentManager.h"
 #include "ServiceKitTest.h"
+#include "Managers/Config/ConfigAssetTesting.h"
 
 namespace consent_threads_tests {
 
@@ -19,7 +20,7 @@ protected:
     ConsentGateThreads() {
         auto config = std::make_shared<Torvask::AppConfig>();
         config->PrivacySetting.GDPREnabled = false;
-        Torvask::AppConfig::ResetForTests(config);
+        Torvask::ConfigAssetTesting::Reset<Torvask::AppConfig>(config);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "RecordingAnalyticsModule.h"
 #include "ScriptedConsent.h"
 #include "ServiceKitTest.h"
+#include "Managers/Framework/ManagerBaseTesting.h"
 
 using Torvask::AnalyticsManager;
 using Torvask::IAPManager;
@@ -41,8 +42,8 @@ protected:
     IAPManagerTest() { Forget(); }
     ~IAPManagerTest() override { Forget(); }
     static void Forget() {
-        IAPManager::ResetForTests();
-        AnalyticsManager::ResetForTests();
+        Torvask::ManagerBaseTesting::Reset<IAPManager>();
+        Torvask::ManagerBaseTesting::Reset<AnalyticsManager>();
         RecordingAnalyticsModule::Reset();
         ScriptedIAPModule::completion = nullptr;
         ScriptedIAPModule::starts = 0;
@@ -95,7 +96,7 @@ TEST_F(IAPManagerTest, ASuccessWithoutACallbackIsStillReportedAndWithoutAnalytic
     ScriptedIAPModule::completion(IAPProduct::None, IAPResult::Succeed);
     EXPECT_EQ(RecordingAnalyticsModule::Journal(), Calls{"A:LogPurchase(product-0)"});
 
-    AnalyticsManager::ResetForTests();
+    Torvask::ManagerBaseTesting::Reset<AnalyticsManager>();
     RecordingAnalyticsModule::Reset();
     int called = 0;
     iap.Purchase(IAPProduct::None, [&](IAPProduct, IAPResult) { ++called; });

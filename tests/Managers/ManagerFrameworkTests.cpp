@@ -13,6 +13,7 @@
 #include "Managers/Framework/MultiModuleManagerBase.h"
 #include "Managers/Framework/SimpleManagerBase.h"
 #include "ServiceKitTest.h"
+#include "Managers/Framework/ManagerBaseTesting.h"
 
 namespace framework_tests {
 
@@ -69,10 +70,10 @@ protected:
     ManagerFramework() {
         journal.clear();
         FailingModule::failuresLeft = 0;
-        SingleManager::ResetForTests();
-        MultiManager::ResetForTests();
-        OtherMultiManager::ResetForTests();
-        PlainManager::ResetForTests();
+        Torvask::ManagerBaseTesting::Reset<SingleManager>();
+        Torvask::ManagerBaseTesting::Reset<MultiManager>();
+        Torvask::ManagerBaseTesting::Reset<OtherMultiManager>();
+        Torvask::ManagerBaseTesting::Reset<PlainManager>();
     }
     static int Registrations(const Torvask::CallbackObject* object) {
         int count = 0;

@@ -8,6 +8,7 @@
 #include "Managers/Notifications/NotificationManager.h"
 #include "ScriptedConsent.h"
 #include "ServiceKitTest.h"
+#include "Managers/Framework/ManagerBaseTesting.h"
 
 using Torvask::NotificationManager;
 
@@ -25,10 +26,10 @@ public:
 class NotificationManagerTest : public kit_testing::ServiceKitTest {
 protected:
     NotificationManagerTest() {
-        NotificationManager::ResetForTests();
+        Torvask::ManagerBaseTesting::Reset<NotificationManager>();
         RecordingNotificationModule::journal.clear();
     }
-    ~NotificationManagerTest() override { NotificationManager::ResetForTests(); }
+    ~NotificationManagerTest() override { Torvask::ManagerBaseTesting::Reset<NotificationManager>(); }
     static bool Registered(const NotificationManager* manager) {
         for (auto* object : Torvask::ManagersBehaviour::callbackObjects())
             if (object == manager) return true;

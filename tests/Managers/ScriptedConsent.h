@@ -7,6 +7,7 @@
 #include "Managers/Consent/GDPRConsentManager.h"
 #include "Managers/Consent/GDPRConsentModule.h"
 #include "Managers/Consent/GDPRConsentModuleRegistry.h"
+#include "Managers/Config/ConfigAssetTesting.h"
 
 namespace kit_testing {
 
@@ -19,7 +20,7 @@ public:
         auto config = std::make_shared<Torvask::AppConfig>();
         config->PrivacySetting.GDPREnabled = true;
         config->PrivacySetting.GDPRConsentModuleClass = "Torvask.GDPRConsentMAXAdsModule";
-        Torvask::AppConfig::ResetForTests(config);
+        Torvask::ConfigAssetTesting::Reset<Torvask::AppConfig>(config);
         Torvask::GDPRConsentModuleRegistry::Register("Torvask.GDPRConsentMAXAdsModule",
                                                      [this] { return std::make_unique<Module>(*this); });
         Torvask::GDPRConsentManager::Initialize();
@@ -40,7 +41,7 @@ public:
     static void StartDecided() {
         auto config = std::make_shared<Torvask::AppConfig>();
         config->PrivacySetting.GDPREnabled = false;
-        Torvask::AppConfig::ResetForTests(config);
+        Torvask::ConfigAssetTesting::Reset<Torvask::AppConfig>(config);
         Torvask::GDPRConsentManager::Initialize();
     }
 

@@ -8,6 +8,11 @@
 #include "Managers/Consent/GDPRConsentModuleRegistry.h"
 #include "Managers/Framework/ManagerModuleCache.h"
 #include "Managers/Framework/ManagersBehaviour.h"
+#include "Managers/Config/ConfigAssetTesting.h"
+#include "Managers/Consent/GDPRConsentManagerTesting.h"
+#include "Managers/Consent/GDPRConsentModuleRegistryTesting.h"
+#include "Managers/Framework/ManagerModuleCacheTesting.h"
+#include "Managers/Framework/ManagersBehaviourTesting.h"
 
 namespace kit_testing {
 
@@ -16,12 +21,12 @@ ServiceKitTest::ServiceKitTest() { ResetKit(); }
 ServiceKitTest::~ServiceKitTest() { ResetKit(); }
 
 void ServiceKitTest::ResetKit() {
-    Torvask::ManagersBehaviour::ResetForTests();
-    Torvask::ManagerModuleCache::ResetForTests();
-    Torvask::GDPRConsentManager::ResetForTests();
-    Torvask::GDPRConsentModuleRegistry::ResetForTests();
-    Torvask::AppConfig::ResetForTests();
-    Torvask::AudioConfig::ResetForTests();
+    Torvask::ManagersBehaviourTesting::Reset();
+    Torvask::ManagerModuleCacheTesting::Reset();
+    Torvask::GDPRConsentManagerTesting::Reset();
+    Torvask::GDPRConsentModuleRegistryTesting::Reset();
+    Torvask::ConfigAssetTesting::Reset<Torvask::AppConfig>();
+    Torvask::ConfigAssetTesting::Reset<Torvask::AudioConfig>();
 }
 
 void ServiceKitTest::WriteResource(const std::filesystem::path& assets, const std::string& name, const std::string& text) {

@@ -21,6 +21,8 @@
 #include "Managers/Framework/ManagersBehaviour.h"
 #include "Managers/Tracking/TrackingManager.h"
 #include "ServiceKitTest.h"
+#include "Managers/Config/ConfigAssetTesting.h"
+#include "Managers/Framework/ManagerBaseTesting.h"
 
 // Stand-ins named as the game's real back ends, which come with the Android modules.
 namespace startup_order_tests {
@@ -62,7 +64,7 @@ protected:
     ServiceStartup() {
         ResetManagers();
         engine::PlayerPrefs::SetString(Torvask::AnalyticsManager::InstallVersionKey, "1.0.0"); // not a first launch
-        Torvask::AppConfig::ResetForTests(std::make_shared<Torvask::AppConfig>());
+        Torvask::ConfigAssetTesting::Reset<Torvask::AppConfig>(std::make_shared<Torvask::AppConfig>());
         Torvask::GDPRConsentModuleRegistry::Register<WaitingConsentModule>("Torvask.GDPRConsentMAXAdsModule");
         Torvask::GDPRConsentManager::Initialize(); // waits for the EEA status
     }
@@ -71,9 +73,9 @@ protected:
         ResetManagers();
     }
     static void ResetManagers() {
-        Torvask::TrackingManager::ResetForTests();
-        Torvask::AnalyticsManager::ResetForTests();
-        Torvask::AdManager::ResetForTests();
+        Torvask::ManagerBaseTesting::Reset<Torvask::TrackingManager>();
+        Torvask::ManagerBaseTesting::Reset<Torvask::AnalyticsManager>();
+        Torvask::ManagerBaseTesting::Reset<Torvask::AdManager>();
     }
     /// Starts the three managers as the game's project installer does.
     static void StartServices() {

@@ -15,6 +15,7 @@
 #include "RecordingAnalyticsModule.h"
 #include "ScriptedConsent.h"
 #include "ServiceKitTest.h"
+#include "Managers/Framework/ManagerBaseTesting.h"
 
 using Torvask::AnalyticsManager;
 using Torvask::TrackingManager;
@@ -62,9 +63,9 @@ protected:
     TrackingManagerTest() { Forget(); }
     ~TrackingManagerTest() override { Forget(); }
     static void Forget() {
-        TrackingManager::ResetForTests();
-        AnalyticsManager::ResetForTests();
-        Torvask::AdManager::ResetForTests();
+        Torvask::ManagerBaseTesting::Reset<TrackingManager>();
+        Torvask::ManagerBaseTesting::Reset<AnalyticsManager>();
+        Torvask::ManagerBaseTesting::Reset<Torvask::AdManager>();
         RecordingTrackingModule::Reset();
         RecordingAnalyticsModule::Reset();
     }

@@ -11,6 +11,7 @@
 #include "RecordingAnalyticsModule.h"
 #include "ScriptedConsent.h"
 #include "ServiceKitTest.h"
+#include "Managers/Framework/ManagerBaseTesting.h"
 
 using Torvask::AnalyticsManager;
 using Torvask::TrackingManager;
@@ -32,8 +33,8 @@ protected:
     TrackingManagerThreads() { Forget(); }
     ~TrackingManagerThreads() override { Forget(); }
     static void Forget() {
-        TrackingManager::ResetForTests();
-        AnalyticsManager::ResetForTests();
+        Torvask::ManagerBaseTesting::Reset<TrackingManager>();
+        Torvask::ManagerBaseTesting::Reset<AnalyticsManager>();
         RecordingAnalyticsModule::Reset();
         CallbackTrackingModule::callback = nullptr;
     }

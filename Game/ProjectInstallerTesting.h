@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Game/ProjectInstaller.h"
+
+namespace Vortane {
+
+/// Test hooks of ProjectInstaller (see Engine/README.md, "Test hooks"). Tests only: product code
+/// never includes this header.
+struct ProjectInstallerTesting {
+    /// Replaces how the ads manager is started (null: with the game's own module again). Game thread.
+    static void SetAdsManagerStarter(ProjectInstaller::AdsManagerStarter starter);
+};
+
+} // namespace Vortane
