@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Core/AssetDatabaseTesting.h"
 #include "Engine/Core/ComponentRegistry.h"
 #include "Engine/Core/FieldVisitor.h"
 #include "Engine/Core/SceneObject.h"
@@ -45,10 +46,10 @@ protected:
 class SceneTemplates : public testing_support::AuthoredAssetsTest {
 protected:
     SceneTemplates() {
-        AssetDatabase::ClearCache();
+        AssetDatabaseTesting::ClearCache();
         ComponentRegistry::Register<Patrol>();
     }
-    ~SceneTemplates() override { AssetDatabase::ClearCache(); }
+    ~SceneTemplates() override { AssetDatabaseTesting::ClearCache(); }
 };
 
 // Canonical form: what Dump writes, so that a load and a dump give the file back.
@@ -136,7 +137,7 @@ TEST_F(SceneTemplates, BadFilesAreRefusedNamingTheFileAndTheField) {
     };
     for (const Case& c : cases) {
         Author("Templates/Bad", c.json);
-        AssetDatabase::ClearCache();
+        AssetDatabaseTesting::ClearCache();
         ExpectRefused("Templates/Bad", [](const std::string& path) { SceneTemplate::Load(path)->Instantiate(); }, c.field);
     }
 }
