@@ -1,130 +1,254 @@
 #include "App/DesktopApp.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
 #include <thread>
 
-#include "App/DesktopWindow.h"
+#include "App/InputScript.h"
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
-#if __has_include("Game/Bootstrap.h")
+#include "Engine/Core/Scene.h"
+#include "Engine/Core/SceneObject.h"
+#include "Engine/Errors/Exceptions.h"
+#include "Engine/Render/GameWindow.h"
+#include "Engine/Render/GraphicsContextException.h"
+#include "Engine/Render/OffscreenContext.h"
+#include "Engine/Render/SceneRenderer.h"
+#include "Engine/Render/UI/UiRenderer.h"
 #include "Game/Bootstrap.h"
-#define VORTANE_HAS_GAME 1
-#endif
 
 namespace app {
-
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
-    Options options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](const char* name) -> std::optional<std::string> {
-            if (i + 1 >= args.size()) {
-                error = std::string(name) + " needs a value";
-                return std::nullopt;
-            }
-            return args[++i];
-        };
-        if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--frames") {
-            auto v = value("--frames");
-            if (!v) return std::nullopt;
-            try {
-                options.frames = std::stoi(*v);
-            } catch (...) {
-                error = "--frames needs a whole number, not '" + *v + "'";
-                return std::nullopt;
-            }
-            if (options.frames < 0) {
-                error = "--frames cannot be negative";
-                return std::nullopt;
-            }
-        } else if (arg == "--data") {
-            auto v = value("--data");
-            if (!v) return std::nullopt;
-            options.dataPath = *v;
-        } else if (arg == "--assets") {
-            auto v = value("--assets");
-            if (!v) return std::nullopt;
-            options.assetsPath = *v;
-        } else {
-            error = "unknown option '" + arg + "' (options: --headless, --frames N, --data DIR, --assets DIR)";
-            return std::nullopt;
-        }
-    }
-    return options;
-}
-
 namespace {
-constexpr const char* kFallbackScene = "Initialize";
+namespace fs = std::filesystem;
 
-void RegisterGame(engine::Runtime& runtime) {
-#ifdef VORTANE_HAS_GAME
-    Vortane::Bootstrap(runtime);
-#else
-    runtime.RegisterScene(kFallbackScene, [](engine::Scene&) {});
-#endif
+fs::path ProgramFolder() {
+    std::error_code error;
+    fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::current_path(error) : exe.parent_path();
 }
 
-std::string StartScene() {
-#ifdef VORTANE_HAS_GAME
-    return Vortane::InitializeSceneName;
-#else
-    return kFallbackScene;
-#endif
+bool HoldsAssets(const fs::path& folder) {
+    std::error_code error;
+    return fs::is_directory(folder / "Resources", error);
+}
+
+/// Prints the engine log: information lines unless quiet, warnings and errors always.
+class LogPrinter {
+public:
+    explicit LogPrinter(bool quiet)
+        : _sink(engine::Debug::AddSink([quiet](const engine::LogEntry& entry) {
+              if (quiet && entry.level == engine::LogLevel::Info) return;
+              const char* prefix = entry.level == engine::LogLevel::Info      ? "[info] "
+                                   : entry.level == engine::LogLevel::Warning ? "[warning] "
+                                                                               : "[error] ";
+              std::fprintf(stderr, "%s%s\n", prefix, entry.message.c_str());
+          })) {}
+    ~LogPrinter() { engine::Debug::RemoveSink(_sink); }
+
+private:
+    int _sink;
+};
+
+// SDL's ALSA back end lets the sound library print its own errors when there is no sound card.
+// Without a sound server or a card, choose a back end that fails quietly, so that the engine's
+// single "Audio is silent" warning is all that shows.
+void ChooseAudioDriver() {
+    if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); chosen && *chosen) return;
+    std::error_code error;
+    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+    const bool server = runtimeDir && (fs::exists(fs::path(runtimeDir) / "pulse" / "native", error) ||
+                                       fs::exists(fs::path(runtimeDir) / "pipewire-0", error));
+    bool card = false;
+    if (fs::is_directory("/dev/snd", error))
+        for (const auto& entry : fs::directory_iterator("/dev/snd", error))
+            if (entry.path().filename().string().rfind("pcm", 0) == 0) card = true;
+    if (!server && !card) setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+}
+
+bool SceneStarted(engine::Runtime& runtime) {
+    // A scene whose context failed keeps every root inactive (and says so in the log).
+    const auto& roots = runtime.activeScene().roots();
+    if (roots.empty()) return true;
+    for (const auto& root : roots)
+        if (root->activeSelf()) return true;
+    return false;
+}
+
+bool Save(engine::GraphicsContext& context, const std::string& file) {
+    try {
+        std::error_code error;
+        const fs::path path(file);
+        if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
+        context.ReadPixels()->SavePng(path);
+        engine::Debug::Log("Screenshot written to " + file);
+        return true;
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("Screenshot not written: ") + e.what());
+        return false;
+    }
 }
 } // namespace
 
-int Run(const Options& options) {
-    engine::RuntimeOptions runtimeOptions;
-    if (!options.dataPath.empty()) runtimeOptions.persistentDataPath = options.dataPath;
-    if (!options.assetsPath.empty()) runtimeOptions.assetsPath = options.assetsPath;
-    engine::Runtime runtime(runtimeOptions);
-    // Headless runs stay silent; the window opens the audio device (or falls back to silence).
-    if (!options.headless) engine::AudioSystem::Open();
-    RegisterGame(runtime);
+fs::path FindAssets(const fs::path& programFolder) {
+    for (const fs::path& candidate : {programFolder / "assets", programFolder / ".." / ".." / "assets",
+                                      programFolder / ".." / "share" / "vortane" / "assets", fs::current_path() / "assets"}) {
+        if (HoldsAssets(candidate)) return fs::weakly_canonical(candidate);
+    }
+    return {};
+}
 
-    std::unique_ptr<DesktopWindow> window;
-    if (!options.headless) {
+int Run(const Options& options) {
+    LogPrinter printer(options.quiet);
+    auto fail = [](const std::string& message) {
+        engine::Debug::LogError(message);
+        return 1;
+    };
+
+    // Where the content is: the option, then VORTANE_ASSETS, then beside the program.
+    fs::path assets = options.assetsPath;
+    if (assets.empty()) {
+        if (const char* env = std::getenv("VORTANE_ASSETS"); env && *env) assets = env;
+        else assets = FindAssets(ProgramFolder());
+    }
+    if (assets.empty() || !HoldsAssets(assets))
+        return fail("No assets folder at '" + assets.string() +
+                    "' (it must hold Resources/); pass --assets DIR or set VORTANE_ASSETS");
+
+    std::optional<InputScript> script;
+    if (!options.inputPath.empty()) {
         try {
-            window = std::make_unique<DesktopWindow>("Vortane", 540, 960);
-            engine::Screen::SetSize(window->width(), window->height());
+            script = InputScript::Load(options.inputPath);
         } catch (const std::exception& e) {
-            engine::Debug::LogError(e.what());
-            std::fprintf(stderr, "Cannot open a window (%s); run with --headless to play without one.\n", e.what());
-            return 1;
+            return fail(std::string("Input script not loaded: ") + e.what());
         }
     }
 
-    runtime.LoadSceneNow(StartScene());
+    engine::RuntimeOptions runtimeOptions;
+    if (!options.dataPath.empty()) runtimeOptions.persistentDataPath = options.dataPath;
+    runtimeOptions.assetsPath = assets;
+    runtimeOptions.screenWidth = options.width;
+    runtimeOptions.screenHeight = options.height;
+    engine::Runtime runtime(runtimeOptions);
+    engine::Debug::Log("Vortane " + runtimeOptions.version + " starting: assets " + assets.string());
+
+    // Drawing: the window, or offscreen only when a headless run is asked for screenshots.
+    std::unique_ptr<engine::GameWindow> window;
+    std::unique_ptr<engine::OffscreenContext> offscreen;
+    std::unique_ptr<engine::SceneRenderer> renderer;
+    std::unique_ptr<engine::UiRenderer> ui;
+    const bool wantsPictures = !options.screenshot.empty() || !options.screenshotsAt.empty();
+    try {
+        if (!options.headless) {
+            window = std::make_unique<engine::GameWindow>("Vortane", options.width, options.height);
+            engine::Screen::SetSize(window->width(), window->height());
+            renderer = std::make_unique<engine::SceneRenderer>(*window);
+            engine::Debug::Log("Window open: " + std::to_string(window->width()) + "x" + std::to_string(window->height()) + " pixels");
+        } else if (wantsPictures) {
+            offscreen = std::make_unique<engine::OffscreenContext>(options.width, options.height);
+            engine::Screen::SetSize(options.width, options.height);
+            renderer = std::make_unique<engine::SceneRenderer>(*offscreen);
+        } else {
+            engine::Screen::SetSize(options.width, options.height);
+        }
+        if (renderer) ui = std::make_unique<engine::UiRenderer>(*renderer);
+    } catch (const engine::GraphicsContextException& e) {
+        return fail(e.what());
+    }
+    engine::GraphicsContext* context = window ? static_cast<engine::GraphicsContext*>(window.get()) : offscreen.get();
+
+    // The sound device comes with the window; headless runs stay silent.
+    if (window) {
+        ChooseAudioDriver();
+        engine::AudioSystem::Open();
+    } else {
+        engine::AudioSystem::OpenSilent();
+    }
+
+    std::map<int, std::vector<std::string>> shots;
+    for (const auto& request : options.screenshotsAt) shots[request.frame].push_back(request.file);
+    int frame = 0;
+    bool screenshotsOk = true;
+    if (renderer) {
+        runtime.AddPhaseHandler(engine::FramePhase::Render, [&] {
+            auto due = shots.find(frame);
+            if (window || due != shots.end()) renderer->Render();
+            if (due != shots.end())
+                for (const auto& file : due->second) screenshotsOk = Save(*context, file) && screenshotsOk;
+        });
+    }
+    runtime.AddSceneLoaded([](engine::Scene& scene) { engine::Debug::Log("Scene '" + scene.name() + "' loaded"); });
+
+    Vortane::Bootstrap(runtime);
+    const std::string startScene = Vortane::InitializeSceneName;
+    try {
+        runtime.LoadSceneNow(startScene);
+    } catch (const std::exception& e) {
+        engine::AudioSystem::Close();
+        return fail("Scene '" + startScene + "' could not start: " + e.what());
+    }
+    if (!SceneStarted(runtime)) {
+        engine::AudioSystem::Close();
+        return fail("The game cannot start: its start-up scene '" + startScene + "' did not start (see the error above)");
+    }
+
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    const auto began = Clock::now();
+    auto last = began;
+    auto titleShown = began;
+    double frameSeconds = 1.0 / 60.0;
+    for (; options.frames < 0 || frame < options.frames; ++frame) {
         if (window && !window->PumpEvents(runtime)) break;
         if (runtime.quitRequested()) break;
-        if (options.headless) {
+        if (script) script->Apply(frame, runtime.input());
+        if (!window) {
             runtime.Step(1.0f / 60.0f);
             continue;
         }
-        auto now = Clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
+        const auto start = Clock::now();
+        const float dt = std::chrono::duration<float>(start - last).count();
+        last = start;
         runtime.Step(dt);
         window->ApplyVSync(runtime.vSyncCount());
         window->Present();
-        int fps = runtime.targetFrameRate();
+        // Frame pacing: the target frame rate when vertical sync is off (the start-up sets 60).
+        const int fps = runtime.targetFrameRate();
         if (fps > 0 && runtime.vSyncCount() == 0) {
-            auto budget = std::chrono::duration<double>(1.0 / fps);
-            auto spent = Clock::now() - now;
+            const auto budget = std::chrono::duration<double>(1.0 / fps);
+            const auto spent = Clock::now() - start;
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
+        if (options.showFps) {
+            frameSeconds = 0.9 * frameSeconds + 0.1 * std::chrono::duration<double>(Clock::now() - start).count();
+            if (Clock::now() - titleShown > std::chrono::milliseconds(500)) {
+                char title[96];
+                std::snprintf(title, sizeof title, "Vortane - %.1f ms per frame (%.0f fps)", frameSeconds * 1000.0, 1.0 / frameSeconds);
+                window->SetTitle(title);
+                titleShown = Clock::now();
+            }
+        }
+    }
+    if (!options.screenshot.empty() && renderer) {
+        if (!window) renderer->Render(); // headless frames are drawn only when asked for
+        screenshotsOk = Save(*context, options.screenshot) && screenshotsOk;
+    }
+    if (options.showFps && frame > 0) {
+        const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+        char line[128];
+        std::snprintf(line, sizeof line, "%d frames in %.2f s: %.2f ms per frame", frame, seconds, seconds * 1000.0 / frame);
+        std::fprintf(stderr, "%s\n", line);
     }
     runtime.Quit();
+    ui.reset();
+    renderer.reset();
     engine::AudioSystem::Close();
-    return 0;
+    return screenshotsOk ? 0 : 1;
 }
 
 } // namespace app

@@ -1,23 +1,19 @@
 #pragma once
-#include <optional>
-#include <string>
-#include <vector>
+#include <filesystem>
+
+#include "App/Options.h"
 
 namespace app {
 
-/// What the command line asks of the program.
-struct Options {
-    bool headless = false;  ///< run the loop without a window
-    int frames = -1;        ///< stop after this many frames (-1: until the window closes)
-    std::string dataPath;   ///< overrides the user's data folder
-    std::string assetsPath; ///< overrides the assets folder
-};
-
-/// Parses `args` (without the program name); nullopt with `error` set for a bad command line.
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+/// The assets folder when no option or VORTANE_ASSETS names one: the first of assets/ beside the
+/// program, two folders up (the build tree: build/App/vortane), share/vortane/assets of an
+/// installed tree, then ./assets, that holds Resources/; empty when none does.
+std::filesystem::path FindAssets(const std::filesystem::path& programFolder);
 
 /// Runs the game: registers its scenes and start-up hooks, loads the start-up scene and drives the
-/// frame loop at the target frame rate, in a window or headless. Returns the process exit code.
+/// frame loop at the target frame rate, in a window or headless, with scripted input and
+/// screenshots as asked. Returns the process exit code: 0 after a normal end, 1 when the window,
+/// the GL context, the input script or the start-up scene fails (with the error on stderr).
 int Run(const Options& options);
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "App/DesktopApp.h"
+#include "App/Options.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -11,6 +12,10 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr, "vortane: %s\n", error.c_str());
         return 2;
+    }
+    if (options->help) {
+        std::fputs(app::HelpText().c_str(), stdout);
+        return 0;
     }
     return app::Run(*options);
 }

@@ -1,5 +1,6 @@
 #include "Game/Bootstrap.h"
 
+#include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
@@ -33,6 +34,7 @@ void BuildProjectContext() {
         context.AddInstaller(project);
         context.AddInstaller(object.AddComponent<Scenes::SceneLoadersInstaller>());
     });
+    engine::Debug::Log("Service kit started");
 }
 
 void BuildInitializeScene(engine::Scene&) {
@@ -54,6 +56,9 @@ void Bootstrap(engine::Runtime& runtime) {
     engine::android::AndroidBridge::SetDefaultHostFactory(Torvask::SimulatedVendorSdks::MakeDesktopHost);
     Torvask::GDPRConsentMAXAdsModule::RegisterClass();
     Torvask::NativeUtils::SetPlugin(std::make_unique<Torvask::NativeUtilsPlugin_Android>());
+    Torvask::GDPRConsentManager::RegisterConsentedCallback([](bool consented) {
+        engine::Debug::Log(consented ? "Consent decided: granted or not needed" : "Consent decided: declined");
+    });
     Torvask::GDPRConsentManager::RegisterInitializeHook(runtime);
     runtime.AddBeforeFirstSceneLoad(BuildProjectContext);
 }

@@ -1,9 +1,11 @@
 #include "Game/Scenes/Initialize/InitializeSceneLoop.h"
 
 #include <cstdint>
+#include <string>
 
 #include "Engine/Async/FrameAwaiters.h"
 #include "Engine/Core/Application.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Inject/DiContainer.h"
 #include "Engine/Inject/Injector.h"
 #include "Engine/Math/Color.h"
@@ -33,6 +35,8 @@ engine::Task<> InitializeSceneLoop::LoopTask(engine::CancellationToken ct) {
 
     const std::int32_t index = _levelProgress->index();
     auto level = std::make_shared<const LevelVO>(_levelMasters->Pick(index), index);
+    engine::Debug::Log("Loading level " + std::to_string(level->number()) + " (" +
+                       (level->master && !level->master->template_().empty() ? level->master->template_() : "no template") + ")");
     co_await _gameSceneLoader->LoadTask(std::move(level));
 }
 
