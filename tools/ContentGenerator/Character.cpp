@@ -88,7 +88,7 @@ Pose Whirl(const Character& c, float t, float length) {
     p.rotation[Spine] = Lean(5.0f);
     p.rotation[UpperArmL] = Swing(0.0f, -85.0f);
     Pose aimed = p;
-    c.AimSwordArm(aimed, Horizontal(80.0f), Vector3::up());
+    c.AimSwordArm(aimed, p.rotation[Hips] * Horizontal(80.0f), Vector3::up()); // the arm turns with the hips
     const float arm = std::min(Phase(t, 0.0f, 0.1f * length), 1.0f - Phase(t, 0.9f * length, length));
     Pose out = Blend(p, aimed, arm);
     out.rotation[Hips] = p.rotation[Hips];

@@ -39,7 +39,8 @@ StaticModel Pillar() {
     const int shaft = model.writer.AddMaterial("PillarStone", stone), base = model.writer.AddMaterial("PillarBase", moss);
     MeshData mesh;
     mesh.Add(Solid::Box({0.7f, 0.2f, 0.7f}).Transformed(At({0, 0.1f, 0})), 1);
-    mesh.Add(Solid::Lathe(8, {{0.26f, 0.15f}, {0.24f, 1.0f}, {0.22f, 1.8f}, {0.3f, 1.95f}}), 0);
+    mesh.Add(Solid::Lathe(8, {{0.26f, 0.15f}, {0.245f, 1.0f}, {0.225f, 1.85f}}), 0);
+    mesh.Add(Solid::Lathe(8, {{0.215f, 1.8f}, {0.3f, 1.96f}}), 0);
     mesh.Add(Solid::Box({0.66f, 0.16f, 0.66f}).Transformed(At({0, 2.0f, 0})), 1);
     const int node = model.writer.AddNode("Pillar", -1, Vector3::zero());
     model.writer.SetMesh(node, model.writer.AddMesh("Pillar", mesh, {shaft, base}));

@@ -59,8 +59,9 @@ inline void Pose(engine::SceneObject& root, const engine::AnimationClip& clip, f
 
 /// Why the triangles of `subMeshes` over `vertices` do not close a surface ("" when they do):
 /// corners are welded by exact position, triangles that weld two corners together are left out,
-/// and then every edge must be used exactly twice, once in each direction.
-inline std::string OpenEdges(const std::vector<engine::Vector3>& vertices, const std::vector<std::vector<int>>& subMeshes) {
+/// and then every edge must be used exactly twice; `oriented` also asks for once in each direction.
+inline std::string OpenEdges(const std::vector<engine::Vector3>& vertices, const std::vector<std::vector<int>>& subMeshes,
+                             bool oriented = true) {
     std::map<std::tuple<float, float, float>, int> weld;
     auto id = [&](int v) {
         const auto& p = vertices[static_cast<std::size_t>(v)];
@@ -79,7 +80,7 @@ inline std::string OpenEdges(const std::vector<engine::Vector3>& vertices, const
     for (const auto& [edge, count] : directed) {
         auto back = directed.find({edge.second, edge.first});
         const int reverse = back == directed.end() ? 0 : back->second;
-        if (count != 1 || reverse != 1)
+        if (oriented ? count != 1 || reverse != 1 : count + reverse != 2)
             return "edge " + std::to_string(edge.first) + "-" + std::to_string(edge.second) + " used " +
                    std::to_string(count) + " times forward and " + std::to_string(reverse) + " backward";
     }
