@@ -6,6 +6,11 @@
 
 namespace engine {
 
+void GraphicsContext::Finish() {
+    MakeCurrent();
+    glFinish();
+}
+
 std::shared_ptr<Texture> GraphicsContext::ReadPixels() {
     const int w = width(), h = height();
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);

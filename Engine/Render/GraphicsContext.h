@@ -23,6 +23,8 @@ public:
     /// Shows the frame just drawn (window: swaps buffers; offscreen: nothing).
     virtual void Present() = 0;
 
+    /// Waits until everything drawn so far is done (benchmarks; ReadPixels waits by itself).
+    void Finish();
     /// The pixels of the frame drawn last (before Present), top row first; the context must be
     /// current.
     std::shared_ptr<Texture> ReadPixels();
