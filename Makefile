@@ -4,7 +4,7 @@ BUILD      ?= build
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build play test test-sanitize test-tsan bench clean fuzz-build fuzz fuzz-ci
+.PHONY: all deps build play test test-sanitize test-tsan bench screenshots clean fuzz-build fuzz fuzz-ci
 
 all: build
 
@@ -35,6 +35,17 @@ test-tsan: deps
 	cmake -S . -B $(BUILD)-tsan -G Ninja -DSANITIZE=thread -DVORTANE_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(BUILD)-tsan -j $(JOBS)
 	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(BUILD)-tsan --output-on-failure -j $(JOBS) -R Threads --timeout 600
+
+# A few pictures of the current game, drawn headless, under $(BUILD)/screenshots/: the start-up
+# scene, the game scene before the first touch, and during a scripted drag.
+screenshots: build
+	@mkdir -p $(BUILD)/screenshots
+	$(BUILD)/App/vortane --headless --quiet --frames 120 --input tests/App/screenshots-input.json \
+	  --screenshot-at 0:$(BUILD)/screenshots/startup.png \
+	  --screenshot-at 10:$(BUILD)/screenshots/game.png \
+	  --screenshot-at 60:$(BUILD)/screenshots/drag.png \
+	  --screenshot $(BUILD)/screenshots/last.png
+	@echo "screenshots written to $(BUILD)/screenshots/"
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
