@@ -168,6 +168,11 @@ TEST_F(DesktopRun, AStartThatCannotStartEndsWithAnErrorCode) {
     broken.assetsPath = (out.path() / "assets").string();
     EXPECT_EQ(app::Run(broken), 1);
 
+    // The tests run with SDL's dummy video driver, which shows no window.
+    Options windowed = Headless(3);
+    windowed.headless = false;
+    EXPECT_EQ(app::Run(windowed), 1);
+
     Options badScript = Headless(3);
     badScript.inputPath = (out.path() / "no-script.json").string();
     EXPECT_EQ(app::Run(badScript), 1);
