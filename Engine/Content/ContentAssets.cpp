@@ -6,6 +6,7 @@
 #include "Engine/Content/GltfLoader.h"
 #include "Engine/Core/ComponentRegistry.h"
 #include "Engine/Core/JsonFieldReader.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Core/Resources.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/SceneTemplate.h"
@@ -37,6 +38,17 @@ std::shared_ptr<Asset> Part(const std::string& path, const char* what, std::shar
     if (!found) throw DataFileException(path, "", std::string("the model has no ") + what + " named '" + part + "'");
     return found;
 }
+// The database's contract: a loader that cannot load logs why (naming the file) and answers null.
+AssetDatabase::Loader Logged(std::function<std::shared_ptr<Asset>(const std::string&)> load) {
+    return [load = std::move(load)](const std::string& path) -> std::shared_ptr<Asset> {
+        try {
+            return load(path);
+        } catch (const std::exception& e) {
+            Debug::LogError(e.what());
+            return nullptr;
+        }
+    };
+}
 } // namespace
 
 std::shared_ptr<Material> ContentAssets::LoadMaterialFile(const std::string& assetPath) {
@@ -59,22 +71,21 @@ std::shared_ptr<Material> ContentAssets::LoadMaterialFile(const std::string& ass
 void ContentAssets::Register() {
     static std::once_flag once;
     std::call_once(once, [] {
-        AssetDatabase::RegisterLoader<Model>([](const std::string& path) -> std::shared_ptr<Asset> { return GltfLoader::Load(path); });
-        AssetDatabase::RegisterLoader<Mesh>([](const std::string& path) { return Part(path, "mesh", &Model::FindMesh); });
-        AssetDatabase::RegisterLoader<AnimationClip>([](const std::string& path) { return Part(path, "clip", &Model::FindClip); });
-        AssetDatabase::RegisterLoader<Material>([](const std::string& path) -> std::shared_ptr<Asset> {
+        AssetDatabase::RegisterLoader<Model>(Logged([](const std::string& path) -> std::shared_ptr<Asset> { return GltfLoader::Load(path); }));
+        AssetDatabase::RegisterLoader<Mesh>(Logged([](const std::string& path) { return Part(path, "mesh", &Model::FindMesh); }));
+        AssetDatabase::RegisterLoader<AnimationClip>(Logged([](const std::string& path) { return Part(path, "clip", &Model::FindClip); }));
+        AssetDatabase::RegisterLoader<Material>(Logged([](const std::string& path) -> std::shared_ptr<Asset> {
             if (path.find('#') != std::string::npos) return Part(path, "material", &Model::FindMaterial);
             return LoadMaterialFile(path);
-        });
-        AssetDatabase::RegisterLoader<Texture>([](const std::string& path) -> std::shared_ptr<Asset> {
+        }));
+        AssetDatabase::RegisterLoader<Texture>(Logged([](const std::string& path) -> std::shared_ptr<Asset> {
             if (!Resources::IsInsideAssets(path))
                 throw DataFileException(path, "", "asset paths are relative and stay inside the assets folder");
             return Texture::LoadFromFile(Resources::AssetsRoot() / (path + ".png"));
-        });
+        }));
         SceneTemplate::RegisterNestedSource("model", [](const std::string& path, Transform* parent) -> SceneObject* {
-            auto model = AssetDatabase::Load<Model>(path);
-            if (!model) throw DataFileException(path, "", "the model cannot be loaded");
-            return model->Instantiate(parent);
+            if (auto model = AssetDatabase::Load<Model>(path)) return model->Instantiate(parent);
+            return GltfLoader::Load(path)->Instantiate(parent); // not cached: loading again names why
         });
         SceneTemplate::RegisterLoader();
     });

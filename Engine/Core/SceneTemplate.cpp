@@ -8,6 +8,7 @@
 #include "Engine/Core/ComponentRegistry.h"
 #include "Engine/Core/JsonFieldReader.h"
 #include "Engine/Core/JsonFieldWriter.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Core/Resources.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
@@ -110,6 +111,7 @@ private:
         std::shared_ptr<SceneTemplate> nested;
         try {
             nested = AssetDatabase::Load<SceneTemplate>(assetPath);
+            if (!nested) nested = SceneTemplate::Load(assetPath); // throws why
         } catch (const DataFileException& e) {
             throw DataFileException(_file, path, std::string("cannot load template: ") + e.what());
         }
@@ -226,8 +228,14 @@ void AssignIds(const SceneObject& object, std::unordered_map<const Object*, int>
 void SceneTemplate::RegisterLoader() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // The database's contract: log why (naming the file) and answer null.
         AssetDatabase::RegisterLoader<SceneTemplate>([](const std::string& path) -> std::shared_ptr<Asset> {
-            return SceneTemplate::Load(path);
+            try {
+                return SceneTemplate::Load(path);
+            } catch (const DataFileException& e) {
+                Debug::LogError(e.what());
+                return nullptr;
+            }
         });
     });
 }

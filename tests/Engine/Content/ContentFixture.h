@@ -13,6 +13,7 @@
 
 #include "Engine/Animation/AnimationClip.h"
 #include "Engine/Content/ContentAssets.h"
+#include "Engine/Core/AssetDatabaseTesting.h"
 #include "Engine/Content/Model.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Transform.h"
@@ -24,10 +25,10 @@ namespace content_tests {
 class ContentTest : public testing_support::RuntimeTest {
 protected:
     ContentTest() {
-        engine::AssetDatabase::ClearCache();
+        engine::AssetDatabaseTesting::ClearCache();
         engine::ContentAssets::Register();
     }
-    ~ContentTest() override { engine::AssetDatabase::ClearCache(); }
+    ~ContentTest() override { engine::AssetDatabaseTesting::ClearCache(); }
 
     std::shared_ptr<engine::Model> LoadModel(const std::string& path) {
         auto model = engine::AssetDatabase::Load<engine::Model>(path);
