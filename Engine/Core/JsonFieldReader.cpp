@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Resources.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Errors/Exceptions.h"
 
@@ -46,8 +47,8 @@ nlohmann::json JsonFieldReader::ParseText(const std::string& text, const std::st
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text, limit);
-    } catch (const nlohmann::json::exception& e) {
-        throw DataFileException(displayName, "", std::string("malformed JSON: ") + e.what());
+    } catch (const nlohmann::json::exception&) {
+        throw DataFileException(displayName, "", "malformed JSON at " + Resources::JsonErrorPosition(text));
     }
     if (tooDeep) throw DataFileException(displayName, "", "nested deeper than " + std::to_string(kMaxDepth) + " levels");
     if (!json.is_object()) throw DataFileException(displayName, "", "expected a JSON object");

@@ -8,6 +8,7 @@
 
 #include "Engine/Core/AtomicFile.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Resources.h"
 #include "Engine/Core/Runtime.h"
 
 namespace engine {
@@ -56,8 +57,8 @@ void PlayerPrefs::Load() {
             }
             problem = "entry '" + it.key() + "' is not one of {\"int\"}, {\"float\"} or {\"string\"}";
         }
-    } catch (const nlohmann::json::exception& e) {
-        problem = std::string("malformed JSON (") + e.what() + ")";
+    } catch (const nlohmann::json::exception&) {
+        problem = "malformed JSON at " + Resources::JsonErrorPosition(*text);
     }
     if (!problem.empty()) {
         auto aside = AtomicFile::SetAside(_file);

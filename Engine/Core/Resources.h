@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -19,8 +20,12 @@ struct Resources {
     static std::optional<std::filesystem::path> PathOf(const std::string& name, const std::string& extension = ".json");
     /// The text of the resource, or nullopt with an error naming the file when it is missing.
     static std::optional<std::string> LoadText(const std::string& name, const std::string& extension = ".json");
-    /// The parsed JSON of the resource, or nullopt with an error naming the file (missing or malformed).
+    /// The parsed JSON of the resource, or nullopt with an error naming the file (missing or
+    /// malformed; a malformed file is reported by the position of its first fault, never by its text).
     static std::optional<nlohmann::json> LoadJson(const std::string& name);
+    /// Where malformed JSON `text` first goes wrong, as "line L, column C" (1-based), without
+    /// quoting any of it: file content may hold secrets. Any thread.
+    static std::string JsonErrorPosition(std::string_view text);
     /// Whether the resource file exists.
     static bool Exists(const std::string& name, const std::string& extension = ".json");
 };

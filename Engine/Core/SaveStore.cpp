@@ -6,6 +6,7 @@
 #include "Engine/Core/AtomicFile.h"
 #include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Resources.h"
 #include "Engine/Core/Runtime.h"
 
 namespace engine {
@@ -40,8 +41,8 @@ std::optional<nlohmann::json> SaveStore::LoadJson(const std::string& key) const 
     }
     try {
         return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::exception& e) {
-        SetAside(key, text->empty() ? std::string("the file is empty") : std::string("malformed JSON: ") + e.what());
+    } catch (const nlohmann::json::exception&) {
+        SetAside(key, text->empty() ? std::string("the file is empty") : "malformed JSON at " + Resources::JsonErrorPosition(*text));
         return std::nullopt;
     }
 }

@@ -14,7 +14,7 @@ void ReadList(const ConfigReader& reader, AudioConfig::AudioListConfig& list) {
         if (paths[i].empty()) continue;
         list.AudioList[i] = engine::AssetDatabase::Load<engine::AudioClip>(paths[i]);
         if (!list.AudioList[i])
-            reader.Fail(("AudioList[" + std::to_string(i) + "]").c_str(), "the clip '" + paths[i] + "' could not be loaded");
+            reader.Fail(("AudioList[" + std::to_string(i) + "]").c_str(), "the clip could not be loaded");
     }
 }
 } // namespace

@@ -94,6 +94,27 @@ TEST_F(ConfigAssets, AMalformedAssetIsReportedAndGivesNoAsset) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'AudioConfig' is not a JSON object"));
 }
 
+TEST_F(ConfigAssets, AMalformedAssetIsReportedByPositionNeverByItsText) {
+    UseOwnAssets();
+    struct Case {
+        const char* json;
+        const char* position;
+    };
+    const Case cases[] = {
+        {R"({"MAXAds": {"AppLovinSdkKey": "sk-3f9a2c7e)", "line 1, column 43"}, // cut off inside the key
+        {"{\n  \"MAXAds\": {\n    \"AppLovinSdkKey\": sk-3f9a2c7e\n}", "line 3, column 23"}, // a bare word
+        {R"({"AppLovinSdkKey": "sk-3f9a2c7e", "n": 1e999})", "line 1, column 44"}, // a number out of range
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        log.Clear();
+        WriteResource(assets.path(), "AppConfig", c.json);
+        EXPECT_EQ(AppConfig::Instance(), nullptr);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, std::string("AppConfig.json) is malformed JSON at ") + c.position));
+        for (const auto& entry : log.Entries()) EXPECT_EQ(entry.message.find("3f9a2c7e"), std::string::npos) << entry.message;
+    }
+}
+
 TEST_F(ConfigAssets, ABadFieldIsNamedAndKeepsItsDefaultWhileTheOthersLoad) {
     struct Case {
         const char* json;
