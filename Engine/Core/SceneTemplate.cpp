@@ -29,7 +29,13 @@ thread_local std::vector<std::string> instantiating;
 const std::set<std::string>& ObjectKeys() {
     static const std::set<std::string> keys = {"id",       "name",     "active",     "layer",   "tag",
                                                "position", "rotation", "scale",      "components",
-                                               "children", "template"};
+                                               "children", "template", "parts"};
+    return keys;
+}
+
+const std::set<std::string>& PartKeys() {
+    static const std::set<std::string> keys = {"path",  "id",       "active", "layer",      "tag",
+                                               "position", "rotation", "scale", "components", "children"};
     return keys;
 }
 
@@ -71,28 +77,47 @@ public:
         std::string name = made->name();
         object.Read("name", name);
         made->SetName(name);
-        std::int32_t layer = made->layer();
-        object.Read("layer", layer);
-        if (layer < 0 || layer > 31) object.Fail("layer", "a layer lies in 0..31");
-        made->SetLayer(layer);
-        std::string tag = made->tag();
-        object.Read("tag", tag);
-        made->SetTag(tag);
-        bool active = made->activeSelf();
-        object.Read("active", active);
-        made->SetActive(active); // below an inactive holder: no callbacks yet
-        made->transform().VisitFields(object);
-        Register(object, "id", made);
-
-        for (auto& component : object.List("components")) AddComponent(*made, component);
-        if (const auto* children = object.Raw("children")) {
-            if (!children->is_array()) object.Fail("children", "expected a list of objects");
-            for (std::size_t i = 0; i < children->size(); ++i)
-                BuildObject((*children)[i], &made->transform(), object.PathOf("children") + "[" + std::to_string(i) + "]");
+        Apply(object, *made);
+        if (const auto* parts = object.Raw("parts")) {
+            if (!parts->is_array()) object.Fail("parts", "expected a list of parts");
+            for (std::size_t i = 0; i < parts->size(); ++i) {
+                const std::string partPath = object.PathOf("parts") + "[" + std::to_string(i) + "]";
+                if (!(*parts)[i].is_object()) throw DataFileException(_file, partPath, "expected an object");
+                JsonFieldReader part((*parts)[i], _file, partPath);
+                std::string path;
+                part.Read("path", path);
+                SceneObject* target = path.empty() ? nullptr : made->Find(path);
+                if (!target) part.Fail("path", "no object '" + path + "' below this one");
+                Apply(part, *target);
+                for (auto it = (*parts)[i].begin(); it != (*parts)[i].end(); ++it)
+                    if (!PartKeys().count(it.key())) part.Fail(it.key().c_str(), "unknown field");
+            }
         }
         for (auto it = node.begin(); it != node.end(); ++it)
             if (!ObjectKeys().count(it.key()) && !Sources().count(it.key())) object.Fail(it.key().c_str(), "unknown field");
         return made;
+    }
+
+    // The keys an object and a part of a nested instance share.
+    void Apply(JsonFieldReader& object, SceneObject& made) {
+        std::int32_t layer = made.layer();
+        object.Read("layer", layer);
+        if (layer < 0 || layer > 31) object.Fail("layer", "a layer lies in 0..31");
+        made.SetLayer(layer);
+        std::string tag = made.tag();
+        object.Read("tag", tag);
+        made.SetTag(tag);
+        bool active = made.activeSelf();
+        object.Read("active", active);
+        made.SetActive(active); // below an inactive holder: no callbacks yet
+        made.transform().VisitFields(object);
+        Register(object, "id", &made);
+        for (auto& component : object.List("components")) AddComponent(made, component);
+        if (const auto* children = object.Raw("children")) {
+            if (!children->is_array()) object.Fail("children", "expected a list of objects");
+            for (std::size_t i = 0; i < children->size(); ++i)
+                BuildObject((*children)[i], &made.transform(), object.PathOf("children") + "[" + std::to_string(i) + "]");
+        }
     }
 
     void ReadFields() {

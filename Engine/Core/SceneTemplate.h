@@ -21,7 +21,9 @@ class Transform;
 ///    "children": [object, ...]}
 /// where every key is optional. An object may instead be made by a nested source and then take the
 /// keys above as overrides and additions: {"template": "Templates/Props/Crate"} (another template
-/// file) or a source registered with RegisterNestedSource ({"model": "Models/Player"}). Authored
+/// file) or a source registered with RegisterNestedSource ({"model": "Models/Player"}); its
+/// "parts" ([{"path": "Hips/Spine", "id": n, ...}]) give objects inside the nested instance ids,
+/// layers, tags, active flags, poses, components and children of their own. Authored
 /// fields are read through the component's field visitor; references are local ids of objects and
 /// components of the same file (an integer, or {"id": n, "path": "Child/Grandchild", "component":
 /// "Type"} to reach into a nested instance); assets are asset paths ("Models/Player#Body" names a

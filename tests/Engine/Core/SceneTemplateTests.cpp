@@ -99,7 +99,9 @@ TEST_F(SceneTemplates, NestedTemplatesTakeOverridesAndAreReachedByPath) {
                                                "partner": {"id": 3, "path": "Hand", "component": "Patrol"},
                                                "spawn": "Templates/Guard"}}],
       "children": [{"id": 3, "template": "Templates/Guard", "name": "Sentry", "position": [5, 0, 0],
-                    "components": [{"id": 4, "type": "Patrol", "fields": {"speed": 9}}]}]}]})");
+                    "components": [{"id": 4, "type": "Patrol", "fields": {"speed": 9, "partner": 6}}],
+                    "parts": [{"path": "Hand", "id": 5, "layer": 16, "active": true,
+                               "components": [{"id": 6, "type": "Patrol", "fields": {"target": 5}}]}]}]}]})");
     SceneObject* post = SceneTemplate::Load("Templates/Post")->Instantiate();
     SceneObject* sentry = post->Find("Sentry");
     ASSERT_NE(sentry, nullptr);
@@ -107,6 +109,12 @@ TEST_F(SceneTemplates, NestedTemplatesTakeOverridesAndAreReachedByPath) {
     EXPECT_EQ(sentry->layer(), 3) << "what the nested file authored stays unless overridden";
     ASSERT_EQ(sentry->GetComponents<Patrol>().size(), 2u) << "the nesting file adds components";
     EXPECT_FLOAT_EQ(sentry->GetComponents<Patrol>()[1]->speed, 9.0f);
+    SceneObject* hand = sentry->Find("Hand");
+    EXPECT_EQ(hand->layer(), 16) << "a part of the nested instance takes the nesting file's keys";
+    EXPECT_TRUE(hand->activeSelf());
+    ASSERT_EQ(hand->GetComponents<Patrol>().size(), 2u);
+    EXPECT_EQ(hand->GetComponents<Patrol>()[1]->target.get(), &hand->transform());
+    EXPECT_EQ(sentry->GetComponents<Patrol>()[1]->partner.get(), hand->GetComponents<Patrol>()[1]);
     auto* patrol = post->GetComponent<Patrol>();
     EXPECT_EQ(patrol->target.get(), &post->Find("Sentry/Hand")->transform());
     EXPECT_EQ(patrol->partner.get(), post->Find("Sentry/Hand")->GetComponent<Patrol>());
@@ -134,7 +142,12 @@ TEST_F(SceneTemplates, BadFilesAreRefusedNamingTheFileAndTheField) {
         {R"({"objects": [{"components": [{"type": "Patrol", "fields": {"speed": 1e300}}]}]})", "objects[0].components[0].fields.speed"},
         {R"({"objects": [{"children": [{"template": "Templates/Bad"}]}]})", "objects[0].children[0].template"},
         {R"({"objects": [{}, {}]})", "objects"},
+        {R"({"objects": [{"children": [{"template": "Templates/Good", "parts": [{"path": "Nope"}]}]}]})",
+         "objects[0].children[0].parts[0].path"},
+        {R"({"objects": [{"children": [{"template": "Templates/Good", "parts": [{"path": "Arm", "name": "x"}]}]}]})",
+         "objects[0].children[0].parts[0].name"},
     };
+    Author("Templates/Good", R"({"objects": [{"children": [{"name": "Arm"}]}]})");
     for (const Case& c : cases) {
         Author("Templates/Bad", c.json);
         AssetDatabaseTesting::ClearCache();
