@@ -27,11 +27,16 @@ void MAXAdsInitializerPlugin::flush() {
     // Actions given while the flush runs (at once is not yet allowed) are appended and run here too.
     for (std::size_t i = 0; i < onInitializedActionList.size(); ++i) {
         auto action = std::move(onInitializedActionList[i]);
+        std::string error;
         try {
             action();
+            continue;
         } catch (const std::exception& e) {
-            engine::Debug::LogError(std::string("MAXAdsInitializer: an action waiting for the SDK's start-up failed: ") + e.what());
+            error = e.what();
+        } catch (...) {
+            error = "unknown error";
         }
+        engine::Debug::LogError("MAXAdsInitializer: an action waiting for the SDK's start-up failed: " + error);
     }
     onInitializedActionList.clear();
     flushed = true;

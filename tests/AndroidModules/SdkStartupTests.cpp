@@ -1,4 +1,5 @@
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -88,17 +89,33 @@ TEST_F(SdkStartupTest, AnActionGivenBetweenCompletionAndItsFlushWaitsBehindTheEa
     EXPECT_THAT(ran, ElementsAre("load", "show"));
 }
 
-TEST_F(SdkStartupTest, AFailingWaitingActionDoesNotDropTheOnesBehindIt) {
+struct FailingActionCase {
+    const char* name;
+    std::function<void()> fail;
+    const char* logged;
+};
+
+class SdkStartupFailures : public SdkStartupTest, public ::testing::WithParamInterface<FailingActionCase> {};
+
+TEST_P(SdkStartupFailures, AFailingWaitingActionDoesNotDropTheOnesBehindItNorLaterOnes) {
     std::vector<std::string> ran;
     MAXAdsInitializer::Initialize();
     MAXAdsInitializer::InvokeAfterInitialize([&] { ran.push_back("A"); });
-    MAXAdsInitializer::InvokeAfterInitialize([] { throw std::runtime_error("banner command failed"); });
+    MAXAdsInitializer::InvokeAfterInitialize(GetParam().fail);
     MAXAdsInitializer::InvokeAfterInitialize([&] { ran.push_back("C"); });
     CompleteSdkStart();
     Frame();
     EXPECT_THAT(ran, ElementsAre("A", "C"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "banner command failed"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, GetParam().logged));
+    MAXAdsInitializer::InvokeAfterInitialize([&] { ran.push_back("D"); });
+    EXPECT_THAT(ran, ElementsAre("A", "C", "D")) << "the flush finished: later actions run at once";
 }
+
+INSTANTIATE_TEST_SUITE_P(ErrorKinds, SdkStartupFailures,
+                         ::testing::Values(FailingActionCase{"std", [] { throw std::runtime_error("banner command failed"); },
+                                                             "banner command failed"},
+                                           FailingActionCase{"other", [] { throw 42; }, "unknown error"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SdkStartupTest, TheInertPluginCompletesInsideInitializeWithNoEeaStatus) {
     MAXAdsInitializerTesting::Reset(std::make_shared<MAXAdsInitializerPlugin_Stub>());
