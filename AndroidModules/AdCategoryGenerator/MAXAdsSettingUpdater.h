@@ -10,14 +10,19 @@
 namespace Torvask {
 
 /// Writes the AdCategory enumeration (Managers/GeneratedScripts/AdCategory.h) from the Category
-/// names of both ad-unit lists of the configuration: the Android units first, in list order, then
-/// iOS names the Android list does not have. Names are trimmed; missing or empty ones are skipped,
-/// repeated ones written once, and a name that is no C++ identifier is an error. The file is
-/// replaced atomically, and only once the whole text has been built.
+/// names of the configuration's ad-unit lists: one conditional block per platform, iOS first, then
+/// Android, each with the names of its own list in list order (values from 0). The desktop build,
+/// which runs the Android back ends, compiles the Android block. Names are trimmed; missing or
+/// empty ones are skipped, one repeated within its list is written once, and a name that is no C++
+/// identifier is an error. The file is replaced atomically, once the whole text has been built.
 class MAXAdsSettingUpdater final : public AppConfigUpdater {
 public:
     /// The generated file, relative to the repository root.
     static constexpr const char* adCategoryCsFilePath = "Managers/GeneratedScripts/AdCategory.h";
+    /// The condition of the iOS block: the iOS build defines VORTANE_PLATFORM_IOS.
+    static constexpr const char* iosCondition = "defined(VORTANE_PLATFORM_IOS)";
+    /// The condition of the Android block: the Android build, and every build that is not iOS.
+    static constexpr const char* androidCondition = "defined(VORTANE_PLATFORM_ANDROID) || !defined(VORTANE_PLATFORM_IOS)";
     /// The configuration, relative to the repository root.
     static constexpr const char* appConfigFilePath = "assets/Resources/AppConfig.json";
 

@@ -10,6 +10,25 @@
 
 namespace Torvask {
 
+#if defined(VORTANE_PLATFORM_IOS)
+/// An ad placement; every ad operation is keyed by one.
+enum class AdCategory : std::int32_t {
+};
+
+/// The member's name as the configuration spells it, or "" for a value that names no member.
+constexpr std::string_view AdCategoryName(AdCategory category) noexcept {
+    switch (category) {
+    }
+    return "";
+}
+
+/// The member named `name` (exact case), or nullopt when no member has that name.
+constexpr std::optional<AdCategory> ParseAdCategory([[maybe_unused]] std::string_view name) noexcept {
+    return std::nullopt;
+}
+#endif
+
+#if defined(VORTANE_PLATFORM_ANDROID) || !defined(VORTANE_PLATFORM_IOS)
 /// An ad placement; every ad operation is keyed by one.
 enum class AdCategory : std::int32_t {
     Banner = 0,
@@ -26,10 +45,11 @@ constexpr std::string_view AdCategoryName(AdCategory category) noexcept {
 }
 
 /// The member named `name` (exact case), or nullopt when no member has that name.
-constexpr std::optional<AdCategory> ParseAdCategory(std::string_view name) noexcept {
+constexpr std::optional<AdCategory> ParseAdCategory([[maybe_unused]] std::string_view name) noexcept {
     if (name == "Banner") return AdCategory::Banner;
     if (name == "Interstitial") return AdCategory::Interstitial;
     return std::nullopt;
 }
+#endif
 
 } // namespace Torvask

@@ -6,6 +6,7 @@
 
 #include "AndroidModules/AdCategoryGenerator/MAXAdsSettingUpdater.h"
 #include "Engine/Errors/Exceptions.h"
+#include "Managers/GeneratedScripts/AdCategory.h"
 #include "Support/RuntimeFixture.h"
 
 using Torvask::MAXAdsSettingUpdater;
@@ -34,10 +35,14 @@ nlohmann::json Units(std::initializer_list<const char*> categories) {
     return list;
 }
 
-/// The member lines of the enumeration in `text`.
-std::vector<std::string> Members(const std::string& text) {
+enum Block { Ios = 0, Android = 1 };
+
+/// The member lines of the enumeration of `block` in `text`.
+std::vector<std::string> Members(const std::string& text, Block block = Android) {
     std::vector<std::string> members;
-    std::istringstream lines(text.substr(text.find("enum class"), text.find("};") - text.find("enum class")));
+    std::size_t start = text.find("enum class");
+    if (block == Android) start = text.find("enum class", start + 1);
+    std::istringstream lines(text.substr(start, text.find("};", start) - start));
     std::string line;
     std::getline(lines, line);
     while (std::getline(lines, line)) members.push_back(line);
@@ -51,22 +56,36 @@ TEST(AdCategoryGenerator, TheCommittedConfigurationGivesTheCommittedHeaderByteFo
     EXPECT_EQ(MAXAdsSettingUpdater::EnumText(config, "AppConfig.json", notes), ReadFile(root / MAXAdsSettingUpdater::adCategoryCsFilePath));
 }
 
-TEST(AdCategoryGenerator, AndroidUnitsComeFirstThenIosNamesTrimmedSkippedAndWrittenOnce) {
+TEST(AdCategoryGenerator, EachPlatformHasItsOwnBlockOfItsOwnNamesTrimmedSkippedAndWrittenOnce) {
     std::vector<std::string> notes;
     auto text = MAXAdsSettingUpdater::EnumText(Config(Units({" Banner ", "", "Reward"}), Units({"Banner", "Interstitial", "Banner"})),
                                                "AppConfig.json", notes);
-    EXPECT_EQ(Members(text), (std::vector<std::string>{"    Banner = 0,", "    Interstitial = 1,", "    Reward = 2,"}));
-    EXPECT_THAT(text, HasSubstr("    case AdCategory::Reward: return \"Reward\";\n"));
-    EXPECT_THAT(text, HasSubstr("    if (name == \"Interstitial\") return AdCategory::Interstitial;\n"));
-    ASSERT_EQ(notes.size(), 3u);
-    EXPECT_THAT(notes[0], HasSubstr("MAXAds.Android.AdUnitList[2].Category: \"Banner\" is already a category"));
-    EXPECT_THAT(notes[1], HasSubstr("MAXAds.IOS.AdUnitList[0].Category: \"Banner\" is already a category"));
-    EXPECT_THAT(notes[2], HasSubstr("MAXAds.IOS.AdUnitList[1].Category: empty category"));
+    EXPECT_EQ(Members(text, Ios), (std::vector<std::string>{"    Banner = 0,", "    Reward = 1,"}));
+    EXPECT_EQ(Members(text, Android), (std::vector<std::string>{"    Banner = 0,", "    Interstitial = 1,"}));
+    const auto ios = text.find("#if defined(VORTANE_PLATFORM_IOS)\n");
+    const auto android = text.find("#if defined(VORTANE_PLATFORM_ANDROID) || !defined(VORTANE_PLATFORM_IOS)\n");
+    ASSERT_NE(ios, std::string::npos);
+    ASSERT_NE(android, std::string::npos);
+    EXPECT_LT(ios, android);
+    EXPECT_LT(text.find("#endif\n", ios), android) << "the iOS block is closed before the Android one opens";
+    EXPECT_NE(text.find("#endif\n", android), std::string::npos);
+    EXPECT_LT(text.find("    case AdCategory::Reward: return \"Reward\";\n"), android);
+    EXPECT_GT(text.find("    if (name == \"Interstitial\") return AdCategory::Interstitial;\n"), android);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_THAT(notes[0], HasSubstr("MAXAds.IOS.AdUnitList[1].Category: empty category"));
+    EXPECT_THAT(notes[1], HasSubstr("MAXAds.Android.AdUnitList[2].Category: \"Banner\" is already a category"));
+}
+
+TEST(AdCategoryGenerator, TheDesktopBuildCompilesTheAndroidBlock) {
+    EXPECT_EQ(Torvask::ParseAdCategory("Interstitial"), Torvask::AdCategory::Interstitial);
+    EXPECT_EQ(static_cast<int>(Torvask::AdCategory::Interstitial), 1);
 }
 
 TEST(AdCategoryGenerator, MissingListsAndCategoriesGiveAnEnumerationWithoutThem) {
     std::vector<std::string> notes;
-    EXPECT_TRUE(Members(MAXAdsSettingUpdater::EnumText(nlohmann::json::object(), "AppConfig.json", notes)).empty());
+    const auto empty = MAXAdsSettingUpdater::EnumText(nlohmann::json::object(), "AppConfig.json", notes);
+    EXPECT_TRUE(Members(empty, Ios).empty());
+    EXPECT_TRUE(Members(empty, Android).empty());
     nlohmann::json odd = nlohmann::json::array({nlohmann::json::object(), {{"Category", 3}}, {{"Category", "Banner"}}});
     EXPECT_EQ(Members(MAXAdsSettingUpdater::EnumText(Config(nullptr, odd), "AppConfig.json", notes)),
               (std::vector<std::string>{"    Banner = 0,"}));
