@@ -31,11 +31,16 @@ AdCategory MAXAdsAdUnits::ParseCategory(const std::string& text, std::size_t ind
                                     "\"" + text + "\" names no ad category; generate the ad categories again after changing the units.");
 }
 
-std::shared_ptr<const AppConfig::MAXAdsAdUnitConfig> MAXAdsAdUnits::GetAdUnitConfig(AdCategory category) {
+std::shared_ptr<const AppConfig::MAXAdsAdUnitConfig> MAXAdsAdUnits::FindAdUnitConfig(AdCategory category) {
     auto units = Units();
     for (std::size_t i = 0; i < units.size(); ++i)
         if (ParseCategory(units[i]->Category, i) == category) return units[i];
     return nullptr;
+}
+
+std::shared_ptr<const AppConfig::MAXAdsAdUnitConfig> MAXAdsAdUnits::GetAdUnitConfig(AdCategory category) {
+    if (auto unit = FindAdUnitConfig(category)) return unit;
+    throw engine::ArgumentException("c", "No Android ad unit has the category " + std::string(AdCategoryName(category)) + ".");
 }
 
 std::vector<AdCategory> MAXAdsAdUnits::GetAdCategories(AdType adType) {

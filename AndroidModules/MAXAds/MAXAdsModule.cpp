@@ -20,11 +20,22 @@ auto take(std::mutex& lock, Map& map, AdCategory c) -> typename Map::mapped_type
     return value;
 }
 
+/// Stores a non-null `callback` under `c` and returns the one it replaces (empty when none), which
+/// the caller answers as a failure once the lock is released: every callback is answered once.
 template <class Map, class Callback>
-void store(std::mutex& lock, Map& map, AdCategory c, Callback callback) {
-    if (!callback) return;
+[[nodiscard]] Callback store(std::mutex& lock, Map& map, AdCategory c, Callback callback) {
+    if (!callback) return {};
     std::lock_guard guard(lock);
-    map[c] = std::move(callback);
+    std::swap(map[c], callback);
+    return callback;
+}
+
+void answerReplaced(AdCategory c, const AdCallback& replaced) {
+    if (replaced) replaced(c, false);
+}
+
+void answerReplaced(AdCategory c, const VideoAdCallback& replaced) {
+    if (replaced) replaced(c, false, false);
 }
 } // namespace
 
@@ -37,7 +48,7 @@ MAXAdsModule::~MAXAdsModule() = default;
 // --- banners -------------------------------------------------------------------------------------------
 
 void MAXAdsModule::LoadBannerAd(AdCategory c, AdCallback callback) {
-    store(_lock, onLoadedCallbackDict, c, std::move(callback));
+    answerReplaced(c, store(_lock, onLoadedCallbackDict, c, std::move(callback)));
     MAXAdsInitializer::InvokeAfterInitialize([this, c] { plugin->LoadBannerAd(c); });
 }
 
@@ -73,7 +84,7 @@ void MAXAdsModule::SetBannerAdPosition(AdCategory c, int x, int y) {
 // --- full-screen ads -----------------------------------------------------------------------------------
 
 void MAXAdsModule::LoadInterstitialAd(AdCategory c, AdCallback callback) {
-    store(_lock, onLoadedCallbackDict, c, std::move(callback));
+    answerReplaced(c, store(_lock, onLoadedCallbackDict, c, std::move(callback)));
     plugin->LoadInterstitialAd(c);
 }
 
@@ -82,7 +93,7 @@ void MAXAdsModule::ShowInterstitialAd(AdCategory c, AdCallback callback) {
         if (callback) callback(c, false);
         return;
     }
-    store(_lock, onClosedCallbackDict, c, std::move(callback));
+    answerReplaced(c, store(_lock, onClosedCallbackDict, c, std::move(callback)));
     plugin->ShowInterstitialAd(c);
 }
 
@@ -94,7 +105,7 @@ void MAXAdsModule::SetInterstitialAdListener(std::shared_ptr<AdListener> listene
 bool MAXAdsModule::IsInterstitialAdLoaded(AdCategory c) { return plugin->IsInterstitialAdLoaded(c); }
 
 void MAXAdsModule::LoadRewardBasedVideoAd(AdCategory c, AdCallback callback) {
-    store(_lock, onLoadedCallbackDict, c, std::move(callback));
+    answerReplaced(c, store(_lock, onLoadedCallbackDict, c, std::move(callback)));
     plugin->LoadRewardBasedVideoAd(c);
 }
 
@@ -104,7 +115,7 @@ void MAXAdsModule::ShowRewardBasedVideoAd(AdCategory c, VideoAdCallback callback
         return;
     }
     finishVideoClose(c); // a close still waiting for a late reward is answered before the new show
-    store(_lock, onVideoClosedCallbackDict, c, std::move(callback));
+    answerReplaced(c, store(_lock, onVideoClosedCallbackDict, c, std::move(callback)));
     {
         std::lock_guard lock(_lock);
         videoRewardedDict[c] = false;
@@ -192,7 +203,8 @@ std::shared_ptr<AdListener> MAXAdsModule::parentOf(AdType adType) {
 }
 
 bool MAXAdsModule::autoLoad(AdCategory c) {
-    auto unit = GetAdUnitConfig(c);
+    // Events come only for configured units; one that does not is logged, not thrown at the SDK.
+    auto unit = MAXAdsAdUnits::FindAdUnitConfig(c);
     if (!unit) {
         engine::Debug::LogWarning("MAXAds: an event arrived for category " + std::string(AdCategoryName(c)) +
                                   ", which no Android ad unit has; it is not loaded again.");
@@ -235,25 +247,24 @@ void MAXAdsModule::onVideoClosed(AdCategory c) {
     {
         std::lock_guard lock(_lock);
         auto found = onVideoClosedCallbackDict.find(c);
+        VideoAdCallback callback;
         if (found != onVideoClosedCallbackDict.end()) {
-            pendingVideoCloses[c] = PendingVideoClose{std::move(found->second), displayed};
+            callback = std::move(found->second);
             onVideoClosedCallbackDict.erase(found);
-            // A shown ad whose reward has not been reported yet waits a moment for it.
-            waitForReward = displayed && !videoRewardedDict[c];
-        } else {
-            videoRewardedDict[c] = false;
+        }
+        // A shown ad whose reward has not been reported yet waits a moment for it before the
+        // close goes on, so that the caller's callback learns of a late reward.
+        waitForReward = callback && displayed && !videoRewardedDict[c];
+        pendingVideoCloses[c] = PendingVideoClose{std::move(callback), displayed};
+    }
+    if (waitForReward) {
+        if (auto dispatcher = MAXAdsModuleBehaviour::Instance()) {
+            dispatcher->StartRoutineOnGameThread([this, c] { return waitForLateReward(c, LateRewardSeconds); });
+            return;
         }
     }
-    if (!waitForReward) finishVideoClose(c);
-    if (auto parent = parentOf(AdType::RewardBasedVideo)) parent->InvokeAdClosed(c);
-    if (autoLoad(c)) LoadRewardBasedVideoAd(c);
-    if (waitForReward) {
-        if (auto dispatcher = MAXAdsModuleBehaviour::Instance())
-            dispatcher->StartRoutineOnGameThread([this, c] { return waitForLateReward(c, LateRewardSeconds); });
-        else finishVideoClose(c);
-    }
+    finishVideoClose(c);
 }
-
 void MAXAdsModule::onRewarded(AdCategory c) {
     if (auto parent = std::static_pointer_cast<VideoAdListener>(parentOf(AdType::RewardBasedVideo))) parent->InvokeAdRewarded(c);
     std::lock_guard lock(_lock);
@@ -270,18 +281,40 @@ void MAXAdsModule::finishVideoClose(AdCategory c) {
         pending = std::move(found->second);
         pendingVideoCloses.erase(found);
         rewarded = videoRewardedDict[c];
-        videoRewardedDict[c] = false;
     }
+    // The close in its order: the caller's callback, the parent's close, the reload, the flag.
     if (pending.callback) pending.callback(c, pending.success, rewarded);
+    if (auto parent = parentOf(AdType::RewardBasedVideo)) parent->InvokeAdClosed(c);
+    if (autoLoad(c)) LoadRewardBasedVideoAd(c);
+    std::lock_guard lock(_lock);
+    videoRewardedDict[c] = false;
 }
 
 engine::Task<> MAXAdsModule::waitForLateReward(AdCategory c, float seconds) {
+    // The close goes on when the wait ends, and also when the dispatcher's object goes during it
+    // (its routines are destroyed with it); not once the module itself is gone.
+    struct FinishOnExit {
+        std::weak_ptr<void> module;
+        MAXAdsModule* self;
+        AdCategory c;
+        ~FinishOnExit() {
+            if (module.expired()) return;
+            try {
+                self->finishVideoClose(c);
+            } catch (const std::exception& e) {
+                engine::Debug::LogError(std::string("MAXAds: the close of a rewarded ad failed: ") + e.what());
+            } catch (...) {
+                engine::Debug::LogError("MAXAds: the close of a rewarded ad failed: unknown error");
+            }
+        }
+    } finish{_lifetime, this, c};
     const float until = engine::Time::unscaledTime() + seconds;
-    co_await engine::WaitUntil([this, c, until] {
+    std::weak_ptr<void> module = _lifetime;
+    co_await engine::WaitUntil([this, module, c, until] {
+        if (module.expired()) return true;
         std::lock_guard lock(_lock);
         return videoRewardedDict[c] || !pendingVideoCloses.count(c) || engine::Time::unscaledTime() >= until;
     });
-    finishVideoClose(c);
 }
 
 void MAXAdsModule::reloadLater(AdCategory c, AdType adType) {

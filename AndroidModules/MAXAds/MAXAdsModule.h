@@ -14,6 +14,8 @@ namespace Torvask {
 /// reload full-screen ads. Banner commands wait for the SDK's start-up. Called on the game thread;
 /// the plugin's events arrive on the SDK's threads (closes of full-screen ads on the game thread).
 /// One lock guards the four callback maps and the manager's hubs; nothing is called under it.
+/// Every load and show callback is answered exactly once: one that a later request of the same
+/// category replaces is answered as a failure at once.
 class MAXAdsModule final : public AdModule {
 public:
     /// Real time a full-screen ad that failed to load waits before its next load (seconds).
@@ -42,12 +44,13 @@ public:
     bool IsInterstitialAdLoaded(AdCategory c) override;
     void LoadRewardBasedVideoAd(AdCategory c, AdCallback callback = {}) override;
     /// As ShowInterstitialAd; `rewarded` tells whether a reward was reported during the show (a
-    /// close waits up to LateRewardSeconds for a reward the SDK reports after hiding the ad).
+    /// close waits up to LateRewardSeconds for a reward the SDK reports after hiding the ad; the
+    /// parent's close and the reload follow the callback).
     void ShowRewardBasedVideoAd(AdCategory c, VideoAdCallback callback = {}) override;
     void SetRewardBasedVideoAdListener(std::shared_ptr<VideoAdListener> listener) override;
     bool IsRewardBasedVideoAdLoaded(AdCategory c) override;
     BannerViewSize GetBannerViewSize(AdCategory c) override;
-    /// The first Android unit of `c`, or null when none has it.
+    /// The first Android unit of `c`; ArgumentException (parameter "c") when none has it.
     std::shared_ptr<const AppConfig::AdUnitConfig> GetAdUnitConfig(AdCategory c) override;
     std::vector<AdCategory> GetAdCategories(AdType adType) override;
 
@@ -94,6 +97,8 @@ private:
     std::map<AdCategory, VideoAdCallback> onVideoClosedCallbackDict;
     std::map<AdCategory, bool> videoRewardedDict;
     std::map<AdCategory, PendingVideoClose> pendingVideoCloses;
+    /// Expires with the module: a late-reward wait still running then does nothing more.
+    std::shared_ptr<void> _lifetime = std::make_shared<int>(0);
 };
 
 } // namespace Torvask

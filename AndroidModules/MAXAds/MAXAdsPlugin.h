@@ -79,7 +79,7 @@ public:
     /// The banner's (width, height) in dp.
     virtual BannerViewSize GetBannerViewSize(AdCategory c) = 0;
 
-    /// The first Android unit of `c`, or null when none has it.
+    /// The first Android unit of `c`; ArgumentException (parameter "c") when none has it.
     std::shared_ptr<const AppConfig::AdUnitConfig> GetAdUnitConfig(AdCategory c) const;
     /// The categories of the Android units of `adType`, in configuration order.
     std::vector<AdCategory> GetAdCategories(AdType adType) const;

@@ -1,5 +1,6 @@
 #include "AndroidModules/MAXAds/MAXAdsPlugin_Android.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -75,7 +76,11 @@ void MAXAdsPlugin_Android::forgetConstants() {
 }
 
 std::int32_t MAXAdsPlugin_Android::PackColor(engine::Color colour) {
-    auto byte = [](float channel) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(channel * 255.0f))); };
+    // Each channel is clamped to 0..1 first, so that none spills into its neighbour's byte.
+    auto byte = [](float channel) {
+        const float clamped = std::isnan(channel) ? 0.0f : std::clamp(channel, 0.0f, 1.0f);
+        return static_cast<std::uint32_t>(std::floor(clamped * 255.0f));
+    };
     const std::uint32_t argb = byte(colour.a) << 24 | byte(colour.r) << 16 | byte(colour.g) << 8 | byte(colour.b);
     return static_cast<std::int32_t>(argb);
 }
@@ -290,10 +295,6 @@ BannerViewSize MAXAdsPlugin_Android::GetBannerViewSize(BannerAdSize adSize) {
 
 BannerViewSize MAXAdsPlugin_Android::GetBannerViewSize(AdCategory c) {
     auto unit = MAXAdsAdUnits::GetAdUnitConfig(c);
-    if (!unit) {
-        engine::Debug::LogWarning("MAXAds: no Android ad unit has the category " + nameOf(c) + "; its banner size is (0, 0).");
-        return {0, 0};
-    }
     if (unit->AdType != AdType::BannerView) return {0, 0};
     BannerViewSize size = GetBannerViewSize(unit->AdSize);
     const std::int32_t matchParent = statics().jMatchParent;

@@ -37,12 +37,12 @@ public:
     void SetPrivacyStatus(bool status) override;
     void ShowMediationDebugger() override;
     /// The size of `c`'s banner unit in dp, full-width banners measured on the screen; (0, 0) for a
-    /// unit that is no banner. Caller's thread.
+    /// unit that is no banner; ArgumentException (parameter "c") when no unit has `c`. Caller's thread.
     BannerViewSize GetBannerViewSize(AdCategory c) override;
     /// The size of `adSize` in dp; MATCH_PARENT stands for the full width. Caller's thread.
     BannerViewSize GetBannerViewSize(BannerAdSize adSize);
 
-    /// The ARGB integer a view's background takes for `colour` (channels 0..1, not clamped).
+    /// The ARGB integer a view's background takes for `colour`; each channel is clamped to 0..1.
     static std::int32_t PackColor(engine::Color colour);
 private:
     // Test hooks: MAXAdsPlugin_AndroidTesting.h.

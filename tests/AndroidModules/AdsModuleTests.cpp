@@ -95,14 +95,15 @@ protected:
     }
 };
 
-TEST_F(AdsModuleThreads, ALaterLoadCallbackReplacesTheWaitingOneAndALoadWithoutOneKeepsIt) {
+TEST_F(AdsModuleThreads, ALaterLoadCallbackAnswersTheWaitingOneFalseAndALoadWithoutOneKeepsIt) {
     Start();
     module.LoadInterstitialAd(AdCategory::Interstitial, answers.Load("cb1"));
     module.LoadInterstitialAd(AdCategory::Interstitial, answers.Load("cb2"));
+    EXPECT_THAT(answers.Get(), ElementsAre("cb1 false"));
     module.LoadInterstitialAd(AdCategory::Interstitial);
     Fire(Interstitial(), "onAdLoaded");
     Fire(Interstitial(), "onAdLoaded");
-    EXPECT_THAT(answers.Get(), ElementsAre("cb2 true"));
+    EXPECT_THAT(answers.Get(), ElementsAre("cb1 false", "cb2 true"));
 }
 
 TEST_F(AdsModuleThreads, ARefreshingBannerAnswersItsLoadOnceAndEveryEventReachesTheManager) {
@@ -239,7 +240,8 @@ TEST_F(AdsModuleThreads, ConfigurationLookups) {
     ASSERT_TRUE(unit);
     EXPECT_EQ(unit->AdType, AdType::Interstitial);
     UseUnits({Unit("Banner", AdType::BannerView)});
-    EXPECT_EQ(module.GetAdUnitConfig(AdCategory::Interstitial), nullptr);
+    EXPECT_THROW(module.GetAdUnitConfig(AdCategory::Interstitial), engine::ArgumentException);
+    EXPECT_THROW(module.GetBannerViewSize(AdCategory::Interstitial), engine::ArgumentException);
     EXPECT_TRUE(module.GetAdCategories(AdType::RewardBasedVideo).empty());
 }
 

@@ -72,8 +72,10 @@ TEST(AdsPluginStub, LoadsFailAtOnceWithTheFixedTextsAndNothingIsEverReady) {
     stub->LoadInterstitialAd(AdCategory::Interstitial);
     stub->LoadRewardBasedVideoAd(AdCategory::Banner);
     stub->ShowInterstitialAd(AdCategory::Interstitial);
+    stub->ShowRewardBasedVideoAd(AdCategory::Banner);
     EXPECT_THAT(hubs.names(), ElementsAre("banner failed: Failed to load banner ad.", "interstitial failed: Failed to load interstitial ad.",
-                                          "rewarded failed: Failed to load rewarded video ad", "interstitial closed"));
+                                          "rewarded failed: Failed to load rewarded video ad", "interstitial closed", "rewarded closed"));
+    EXPECT_EQ(hubs.events().back().category, AdCategory::Banner);
     for (const auto& e : hubs.events()) EXPECT_EQ(e.thread, std::this_thread::get_id());
     EXPECT_FALSE(stub->IsInterstitialAdLoaded(AdCategory::Interstitial));
     EXPECT_FALSE(stub->IsRewardBasedVideoAdLoaded(AdCategory::Banner));
@@ -225,10 +227,13 @@ TEST_F(BannerViewThreads, BannerSizesAreMeasuredInDensityIndependentPixels) {
     for (const auto& call : android->CallsTo("getDisplayMetrics")) EXPECT_EQ(call.thread, std::this_thread::get_id());
 }
 
-TEST_F(BannerViewThreads, TheBackColourIsPackedAsArgb) {
+TEST_F(BannerViewThreads, TheBackColourIsPackedAsArgbWithEachChannelClamped) {
     EXPECT_EQ(MAXAdsPlugin_Android::PackColor({1.0f, 0.0f, 0.0f, 0.5f}), static_cast<std::int32_t>(0x7FFF0000u));
     EXPECT_EQ(MAXAdsPlugin_Android::PackColor(engine::Color::white()), -1);
     EXPECT_EQ(MAXAdsPlugin_Android::PackColor({0.2f, 0.4f, 0.6f, 1.0f}), static_cast<std::int32_t>(0xFF336699u));
+    // Channels outside 0..1 stay in their own byte.
+    EXPECT_EQ(MAXAdsPlugin_Android::PackColor({1.5f, -0.5f, 2.0f, 1.0f}), static_cast<std::int32_t>(0xFFFF00FFu));
+    EXPECT_EQ(MAXAdsPlugin_Android::PackColor({0.0f, 3.0f, 0.0f, -1.0f}), static_cast<std::int32_t>(0x0000FF00u));
 }
 
 TEST_F(BannerViewThreads, AShownBannerRefreshesAndItsBackViewSwallowsTouches) {
