@@ -39,10 +39,15 @@ void AnalyticsManager::init() {
 void AnalyticsManager::OnInitialize() {
     if (!engine::PlayerPrefs::GetString(InstallVersionKey, "").empty()) return;
     const std::string version = NativeUtils::GetVersion();
-    const std::string installTime = UtcDateAndHour();
     // The marker is stored only once both properties have reached every module: until then a
     // later start (after a quit before consent, or with the properties pushed out of a full
-    // queue) sends them again.
+    // queue) sends them again, with the hour of the first launch.
+    std::string installTime = engine::PlayerPrefs::GetString(InstallTimeKey, "");
+    if (installTime.empty()) {
+        installTime = UtcDateAndHour();
+        engine::PlayerPrefs::SetString(InstallTimeKey, installTime);
+        engine::PlayerPrefs::Save();
+    }
     auto versionDelivered = std::make_shared<bool>(false);
     Dispatch({"SetUserProperty", [version](AnalyticsModule& m) { m.SetUserProperty("install_version", version); },
               std::nullopt, [versionDelivered] { *versionDelivered = true; }});
@@ -50,6 +55,7 @@ void AnalyticsManager::OnInitialize() {
               std::nullopt, [versionDelivered, version] {
                   if (!*versionDelivered) return;
                   engine::PlayerPrefs::SetString(InstallVersionKey, version);
+                  engine::PlayerPrefs::DeleteKey(InstallTimeKey);
                   engine::PlayerPrefs::Save();
               }});
 }

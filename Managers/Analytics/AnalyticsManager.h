@@ -26,6 +26,9 @@ class AnalyticsManager : public MultiModuleManagerBase<AnalyticsManager, Analyti
 public:
     /// The preference that marks the installation as seen (the version it was first started with).
     static constexpr const char* InstallVersionKey = "torvaskkit_install_version";
+    /// The preference that keeps the first launch's "install_time" until both install properties
+    /// have reached the modules, so that a later start resends that value, not its own hour.
+    static constexpr const char* InstallTimeKey = "torvaskkit_install_time";
     /// Calls kept while consent is unknown.
     static constexpr std::size_t MaxWaitingCalls = 100;
 

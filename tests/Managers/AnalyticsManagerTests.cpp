@@ -122,6 +122,10 @@ TEST_F(AnalyticsManagerTest, InstallPropertiesThatNeverReachedTheModulesAreSentO
     EXPECT_EQ(Delivered().size(), 101u);
     EXPECT_EQ(MarkerOnDisk(), "<absent>");
 
+    // The first launch was in another hour than this start: its hour is the one resent.
+    ASSERT_FALSE(runtime->prefs().GetStringValue(AnalyticsManager::InstallTimeKey, "").empty());
+    runtime->prefs().SetStringValue(AnalyticsManager::InstallTimeKey, "2001020304");
+
     ResetKit();
     ForgetManager();
     kit_testing::ScriptedConsent::StartDecided();
@@ -129,8 +133,9 @@ TEST_F(AnalyticsManagerTest, InstallPropertiesThatNeverReachedTheModulesAreSentO
     const Calls calls = Delivered();
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[1], "A:SetUserProperty(install_version=1.0.0)");
-    EXPECT_EQ(calls[2].rfind("A:SetUserProperty(install_time=", 0), 0u);
+    EXPECT_EQ(calls[2], "A:SetUserProperty(install_time=2001020304)");
     EXPECT_EQ(MarkerOnDisk(), "1.0.0");
+    EXPECT_FALSE(runtime->prefs().HasKeyValue(AnalyticsManager::InstallTimeKey)); // kept only until delivered
 }
 
 TEST_F(AnalyticsManagerTest, AfterARefusalCallsStillReachEveryModuleBehindItsPrivacyStatus) {
