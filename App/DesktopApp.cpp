@@ -21,7 +21,9 @@
 #include "Engine/Render/GraphicsContextException.h"
 #include "Engine/Render/OffscreenContext.h"
 #include "Engine/Render/SceneRenderer.h"
+#include "Engine/Render/ScreenScaling.h"
 #include "Engine/Render/UI/UiRenderer.h"
+#include "Foundation/Tests/PlayableDirectorPlayerTesterScene.h"
 #include "Game/Bootstrap.h"
 
 namespace app {
@@ -147,15 +149,15 @@ int Run(const Options& options) {
     try {
         if (!options.headless) {
             window = std::make_unique<engine::GameWindow>("Vortane", options.width, options.height);
-            engine::Screen::SetSize(window->width(), window->height());
+            engine::ScreenScaling::Fit(window->width(), window->height());
             renderer = std::make_unique<engine::SceneRenderer>(*window);
             engine::Debug::Log("Window open: " + std::to_string(window->width()) + "x" + std::to_string(window->height()) + " pixels");
         } else if (wantsPictures) {
             offscreen = std::make_unique<engine::OffscreenContext>(options.width, options.height);
-            engine::Screen::SetSize(options.width, options.height);
+            engine::ScreenScaling::Fit(options.width, options.height);
             renderer = std::make_unique<engine::SceneRenderer>(*offscreen);
         } else {
-            engine::Screen::SetSize(options.width, options.height);
+            engine::ScreenScaling::Fit(options.width, options.height);
         }
         if (renderer) ui = std::make_unique<engine::UiRenderer>(*renderer);
     } catch (const engine::GraphicsContextException& e) {
@@ -186,7 +188,12 @@ int Run(const Options& options) {
     runtime.AddSceneLoaded([](engine::Scene& scene) { engine::Debug::Log("Scene '" + scene.name() + "' loaded"); });
 
     Vortane::Bootstrap(runtime);
-    const std::string startScene = Vortane::InitializeSceneName;
+    Vortane::Tests::PlayableDirectorPlayerTesterScene::Register(runtime);
+    const std::string startScene = options.scene.empty() ? Vortane::InitializeSceneName : options.scene;
+    if (!runtime.HasScene(startScene)) {
+        engine::AudioSystem::Close();
+        return fail("There is no scene named '" + startScene + "'");
+    }
     try {
         runtime.LoadSceneNow(startScene);
     } catch (const std::exception& e) {

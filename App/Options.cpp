@@ -24,6 +24,7 @@ std::string HelpText() {
            "  --quiet                 log only warnings and errors\n"
            "  --data DIR              the user's data folder (preferences, progress)\n"
            "  --assets DIR            the assets folder (default: found beside the program)\n"
+           "  --scene NAME            open the scene NAME instead of the game's start-up scene\n"
            "  --help                  print this list and exit\n";
 }
 
@@ -46,6 +47,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.quiet = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--scene") {
+            auto v = value("--scene");
+            if (!v) return std::nullopt;
+            options.scene = *v;
         } else if (arg == "--frames") {
             auto v = value("--frames");
             if (!v) return std::nullopt;

@@ -26,6 +26,7 @@ struct Options {
     bool showFps = false;   ///< show the frame time (window title; a summary line when headless)
     bool quiet = false;     ///< only warnings and errors in the log
     bool help = false;      ///< print the options and stop
+    std::string scene;      ///< the scene to open instead of the start-up scene, empty for the game
 };
 
 /// Parses `args` (without the program name); nullopt with `error` set for a bad command line.
