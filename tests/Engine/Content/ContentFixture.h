@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Animation/AnimationClip.h"
+#include "Engine/Content/ClipPose.h"
 #include "Engine/Content/ContentAssets.h"
 #include "Engine/Core/AssetDatabaseTesting.h"
 #include "Engine/Content/Model.h"
@@ -49,13 +50,7 @@ inline const std::vector<std::string>& Enemies() {
 
 /// Sets every animated transform under `root` to the clip's pose at `time`.
 inline void Pose(engine::SceneObject& root, const engine::AnimationClip& clip, float time) {
-    for (const auto& bone : clip.bones) {
-        engine::SceneObject* target = bone.path.empty() ? &root : root.Find(bone.path);
-        ASSERT_NE(target, nullptr) << clip.name << " animates the missing path " << bone.path;
-        if (!bone.rotation.empty()) target->transform().SetLocalRotation(bone.rotation.Sample(time));
-        if (!bone.translation.empty()) target->transform().SetLocalPosition(bone.translation.Sample(time));
-        if (!bone.scale.empty()) target->transform().SetLocalScale(bone.scale.Sample(time));
-    }
+    ASSERT_EQ(engine::ClipPose::Apply(root, clip, time), 0) << clip.name << " animates paths the model lacks";
 }
 
 /// Why the triangles of `subMeshes` over `vertices` do not close a surface ("" when they do):
