@@ -37,7 +37,8 @@ test-tsan: deps
 	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(BUILD)-tsan --output-on-failure -j $(JOBS) -R Threads --timeout 600
 
 # A few pictures of the current game, drawn headless, under $(BUILD)/screenshots/: the start-up
-# scene, the game scene before the first touch, and during a scripted drag.
+# scene, the game scene before the first touch, and during a scripted drag; and clips.png, every
+# clip of the player and the enemies at four moments (clips.txt names the rows).
 screenshots: build
 	@mkdir -p $(BUILD)/screenshots
 	$(BUILD)/App/vortane --headless --quiet --frames 120 --input tests/App/screenshots-input.json \
@@ -45,6 +46,7 @@ screenshots: build
 	  --screenshot-at 10:$(BUILD)/screenshots/game.png \
 	  --screenshot-at 60:$(BUILD)/screenshots/drag.png \
 	  --screenshot $(BUILD)/screenshots/last.png
+	$(BUILD)/tools/ClipSheet/clip_sheet assets $(BUILD)/screenshots/clips.png
 	@echo "screenshots written to $(BUILD)/screenshots/"
 
 bench: build
