@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "Engine/Core/Asset.h"
 #include "Engine/Errors/Exceptions.h"
@@ -41,15 +46,47 @@ TEST_F(SettingsAssetTest, AbsentFieldsTakeTheCodeDefaults) {
     EXPECT_FLOAT_EQ(some.player().controller().moveSpeed(), 4.5f);
 }
 
-TEST_F(SettingsAssetTest, TheGamesOwnSettingsAssetLoads) {
-    runtime.reset();
-    runtime = std::make_unique<engine::Runtime>(testing_support::OptionsFor(data.path()));
-    engine::AssetDatabase::ClearCache();
-    auto asset = engine::AssetDatabase::Load<ApplicationSettingsAsset>(ApplicationSettingsAsset::kDefaultPath);
-    ASSERT_TRUE(asset);
-    EXPECT_EQ(asset->assetPath, ApplicationSettingsAsset::kDefaultPath);
-    EXPECT_EQ(asset->settings().debug().reloadKey(), engine::KeyCode::R);
-    EXPECT_GE(asset->settings().game().startComboCount(), 1);
+// The shipped file is all code defaults, so loading it proves nothing by its values: what can go
+// wrong is a field the loader never reads (a misspelt key keeps its default without a word).
+TEST_F(SettingsAssetTest, TheGamesOwnSettingsAssetNamesExactlyTheFieldsTheGameReads) {
+    const std::filesystem::path file = testing_support::AssetsPath() / "Settings/ApplicationSettings.json";
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << file;
+    const nlohmann::json json = nlohmann::json::parse(in);
+    std::set<std::string> leaves;
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node, const std::string& path) {
+        if (!node.is_object()) {
+            leaves.insert(path);
+            return;
+        }
+        for (const auto& [key, value] : node.items()) walk(value, path.empty() ? key : path + "." + key);
+    };
+    walk(json, "");
+    const std::set<std::string> read = {
+        "settings.gameSettings.comboDuration",          "settings.gameSettings.startComboCount",
+        "settings.gameSettings.cutterTarget.force",     "settings.gameSettings.cutterTarget.radius",
+        "settings.gameSettings.cutterTarget.upwardsModifier", "settings.gameSettings.cutterTarget.forceMode",
+        "settings.debugSettings.reloadKey",             "settings.playerSettings.controller.moveSpeed",
+        "settings.playerSettings.attack.keyCode",
+    };
+    EXPECT_EQ(leaves, read);
+
+    // Each of those fields is read from where the file has it: a copy with every value changed loads
+    // every change.
+    Author("Settings/Changed", R"({"settings": {"gameSettings": {"comboDuration": 4, "startComboCount": 7,
+        "cutterTarget": {"force": 3, "radius": 2, "upwardsModifier": 1, "forceMode": "Impulse"}},
+        "debugSettings": {"reloadKey": "T"},
+        "playerSettings": {"controller": {"moveSpeed": 6}, "attack": {"keyCode": "X"}}}})");
+    const auto changed = ApplicationSettingsAsset::Load("Settings/Changed")->settings();
+    EXPECT_FLOAT_EQ(changed.game().comboDuration(), 4.0f);
+    EXPECT_EQ(changed.game().startComboCount(), 7);
+    EXPECT_FLOAT_EQ(changed.game().cutterTarget().force(), 3.0f);
+    EXPECT_FLOAT_EQ(changed.game().cutterTarget().radius(), 2.0f);
+    EXPECT_FLOAT_EQ(changed.game().cutterTarget().upwardsModifier(), 1.0f);
+    EXPECT_EQ(changed.game().cutterTarget().forceMode(), ForceMode::Impulse);
+    EXPECT_EQ(changed.debug().reloadKey(), engine::KeyCode::T);
+    EXPECT_FLOAT_EQ(changed.player().controller().moveSpeed(), 6.0f);
+    EXPECT_EQ(changed.player().attack().keyCode(), engine::KeyCode::X);
 }
 
 TEST_F(SettingsAssetTest, BadFilesNameTheFileAndTheField) {

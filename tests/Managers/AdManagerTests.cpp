@@ -12,6 +12,7 @@
 #include "Engine/Audio/TestWav.h"
 #include "Engine/Core/SceneObject.h"
 #include "Managers/Ads/AdManager.h"
+#include "Managers/Analytics/AnalyticsManager.h"
 #include "Managers/Config/AppConfig.h"
 #include "Managers/Config/AudioConfig.h"
 #include "Managers/Audio/AudioManager.h"
@@ -114,6 +115,7 @@ protected:
     AdManagerTest() {
         Torvask::ManagerBaseTesting::Reset<AdManager>();
         Torvask::ManagerBaseTesting::Reset<Torvask::AudioManager>();
+        Torvask::ManagerBaseTesting::Reset<Torvask::AnalyticsManager>();
         Torvask::AdManagerTesting::SetClock([this] { return now; });
         UseConfig(0);
     }
@@ -121,6 +123,7 @@ protected:
         Torvask::AdManagerTesting::SetClock(nullptr);
         Torvask::ManagerBaseTesting::Reset<AdManager>();
         Torvask::ManagerBaseTesting::Reset<Torvask::AudioManager>();
+        Torvask::ManagerBaseTesting::Reset<Torvask::AnalyticsManager>();
     }
     void UseConfig(int intervalSeconds, bool audioMute = true, bool updateOnVideo = true) {
         auto config = std::make_shared<Torvask::AppConfig>();
@@ -353,8 +356,12 @@ TEST_F(AdManagerTest, AFailedUnitLookupWhileDisablingReachesTheCallerAndStopsThe
 
 TEST_F(AdManagerTest, AdOpeningsAndClicksWithoutAnAnalyticsManagerLogNothing) {
     ads = &Start();
+    ASSERT_EQ(Torvask::AnalyticsManager::Instance(), nullptr);
+    log.Clear();
     EXPECT_NO_THROW(module->banner->InvokeAdOpening(AdCategory::Banner));
+    EXPECT_NO_THROW(module->interstitial->InvokeAdOpening(AdCategory::Interstitial));
     EXPECT_NO_THROW(module->video->InvokeAdLeavingApplication(AdCategory::Banner));
+    EXPECT_TRUE(log.Entries().empty());
     EXPECT_EQ(ads->GetBannerViewSize(AdCategory::Banner), (Torvask::BannerViewSize{320, 50}));
 }
 

@@ -129,6 +129,30 @@ TEST_F(AudioManagerTest, FadeInRampsWithGameTimeInStepsOfAThirtiethOfASecond) {
     EXPECT_EQ(completed, 1);
 }
 
+TEST_F(AudioManagerTest, FadesLastOneSecondByDefault) {
+    auto& audio = Start();
+    audio.PlayBGMWithFade(Track(1));
+    Step(15);
+    EXPECT_FLOAT_EQ(audio.GetVolume(), 15.0f / 16.0f);
+    Step(1);
+    EXPECT_FLOAT_EQ(audio.GetVolume(), 1.0f);
+
+    audio.ChangeBGMWithFade(Track(2)); // one second out, then one second in
+    Step(15);
+    EXPECT_EQ(audio.GetPlayingBGMClip(), tracks[1]);
+    EXPECT_TRUE(Music().isPlaying());
+    Step(1);
+    EXPECT_EQ(audio.GetPlayingBGMClip(), tracks[2]);
+    Step(16);
+    EXPECT_FLOAT_EQ(audio.GetVolume(), 1.0f);
+
+    audio.StopBGMWithFade();
+    Step(15);
+    EXPECT_TRUE(Music().isPlaying());
+    Step(1);
+    EXPECT_FALSE(Music().isPlaying());
+}
+
 TEST_F(AudioManagerTest, FadesMeasureGameTimeSoTheTimeScaleStretchesAndHoldsThem) {
     auto& audio = Start();
     int completed = 0;

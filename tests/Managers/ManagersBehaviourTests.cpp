@@ -1,3 +1,4 @@
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,11 +21,16 @@ class Listener : public Torvask::CallbackObject {
 public:
     Listener(std::string name, std::vector<std::string>& calls, const engine::LogCapture* log = nullptr)
         : _name(std::move(name)), _calls(calls), _log(log) {}
-    void OnPause() override { Record("pause"); }
+    void OnPause() override {
+        Record("pause");
+        if (onPause) onPause();
+    }
     void OnResume() override { Record("resume"); }
     void OnQuit() override { Record("quit"); }
     std::string ToString() const override { return "Listener " + _name; }
     bool failOnPause = false;
+    /// Runs after the pause is recorded.
+    std::function<void()> onPause;
 
 private:
     void Record(const std::string& what) {
@@ -81,6 +87,23 @@ TEST_F(ManagersBehaviourHost, PauseLogsEveryObjectThenPausesThemInRegistrationOr
     ASSERT_EQ(entries.size(), 6u);
     EXPECT_EQ(entries[0].message, "Listener a");
     EXPECT_EQ(entries[2].message, "Listener c");
+}
+
+TEST_F(ManagersBehaviourHost, ChangesMadeDuringAPauseApplyFromTheNextNotification) {
+    Listener a("a", calls), b("b", calls), c("c", calls);
+    a.onPause = [&] {
+        ManagersBehaviour::UnRegisterCallbackObject(&a);
+        ManagersBehaviour::UnRegisterCallbackObject(&b);
+        ManagersBehaviour::RegisterCallbackObject(&c);
+    };
+    ManagersBehaviour::RegisterCallbackObject(&a);
+    ManagersBehaviour::RegisterCallbackObject(&b);
+    Frame();
+
+    runtime->SetApplicationPaused(true);
+    runtime->SetApplicationPaused(false);
+
+    EXPECT_EQ(calls, (std::vector<std::string>{"pause a", "pause b", "resume c"}));
 }
 
 TEST_F(ManagersBehaviourHost, AnObjectRegisteredTwiceIsNotifiedOnce) {

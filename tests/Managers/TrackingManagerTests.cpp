@@ -140,11 +140,21 @@ TEST_F(TrackingManagerTest, TheModulesCallTheHandlersSubscribedWhenConsentWasKno
 }
 
 TEST_F(TrackingManagerTest, WithoutAnalyticsAConversionIsDropped) {
+    SecondLaunch();
     kit_testing::ScriptedConsent::StartDecided();
-    TrackingManager::Initialize<RecordingTrackingModule>();
+    auto& tracking = *TrackingManager::Initialize<RecordingTrackingModule>();
     ASSERT_TRUE(RecordingTrackingModule::callback);
-    EXPECT_NO_THROW(RecordingTrackingModule::callback("net"));
-    EXPECT_EQ(AnalyticsManager::Instance(), nullptr);
+    RecordingTrackingModule::callback("net"); // no analytics manager yet
+    Calls seen;
+    tracking.OnConversion.Subscribe([&](const std::string& v) { seen.push_back(v); }); // too late to be called
+
+    AnalyticsManager::Initialize<RecordingAnalyticsModule>();
+    Frames(3);
+    EXPECT_EQ(AnalyticsCalls(), Calls{"A:SetPrivacyStatus(true)"}) << "the conversion was kept for later";
+    RecordingTrackingModule::callback("later");
+    EXPECT_EQ(AnalyticsCalls(), (Calls{"A:SetPrivacyStatus(true)", "A:SetInstallSource(later)"}));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
 TEST_F(TrackingManagerTest, TheInertModuleNeverReportsAnInstallSource) {

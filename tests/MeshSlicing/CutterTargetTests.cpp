@@ -41,8 +41,14 @@ TEST_F(CutterTargetTest, DescribesItsMeshObject) {
 
 TEST_F(CutterTargetTest, CuttedCallsEveryHandlerInOrder) {
     CutterTarget* target = cut_scene::StaticCube("Crate");
-    target->Cutted({}); // no handler: nothing happens
     std::vector<int> calls;
+    // Without subscribers (one gone already) nothing is called and nothing changes.
+    target->OnCutted.Subscribe([&](const CutterTarget::CuttedEvent&) { calls.push_back(0); }).Dispose();
+    target->Cutted({Handle<SceneObject>(&target->sceneObject())});
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(target->transform().localScale() == engine::Vector3::one());
+    EXPECT_NE(target->Mesh(), nullptr);
+
     target->OnCutted.Subscribe([&](const CutterTarget::CuttedEvent& cut) {
         EXPECT_EQ(cut.target, target);
         calls.push_back(static_cast<int>(cut.pieces.size()));
