@@ -101,7 +101,6 @@ void Tween::NotifyEnd() {
 
 void Tween::Advance(float scaledDelta, float unscaledDelta) {
     if (_killed || !_playing) return;
-    auto keep = shared_from_this(); // a callback may drop the last outside reference
     if (!TargetAlive()) {
         Kill(false);
         return;

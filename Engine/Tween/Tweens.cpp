@@ -45,7 +45,8 @@ private:
         // Tweens made during this pass start in the next frame.
         const std::size_t count = _tweens.size();
         for (std::size_t i = 0; i < count; ++i) {
-            auto tween = _tweens[i];
+            // The list keeps the tween alive until the sweep below, even if a callback adds to it.
+            Tween* tween = _tweens[i].get();
             try {
                 tween->Advance(scaled, unscaled);
             } catch (const std::exception& e) {
