@@ -1,4 +1,8 @@
 #include "Engine/Animation/AnimationComponents.h"
+#include "Engine/Animation/AnimationCurve.h"
+#include "Engine/Animation/ClipTransition.h"
+#include "Engine/Timeline/TimelineAsset.h"
+#include "Engine/Timeline/TimelineTransition.h"
 #include "Engine/Animation/AnimationPlayer.h"
 #include "Engine/Core/ComponentRegistry.h"
 #include "Engine/Core/FieldVisitor.h"
@@ -51,6 +55,7 @@ class Templates : public content_tests::ContentTest {
 protected:
     Templates() {
         AnimationComponents::Register();
+        TimelineAsset::RegisterLoader();
         for (auto registerType : {+[] { ComponentRegistry::Register<BoxCollider>(); }, +[] { ComponentRegistry::Register<CapsuleCollider>(); },
                                   +[] { ComponentRegistry::Register<MeshCollider>(); }, +[] { ComponentRegistry::Register<Rigidbody>(); },
                                   +[] { ComponentRegistry::Register<CharacterController>(); },
@@ -100,4 +105,48 @@ TEST_F(Templates, AnEnemyWalksByItsClipAndTakesItsScopeFromItsObjectContext) {
     animation->Play(walk);
     Frames(15);
     EXPECT_GT(Quaternion::Angle(rest, thigh.localRotation()), 5.0f) << "the walk swings the legs";
+}
+
+namespace {
+// A component with the authored kinds that come from other libraries: a curve, a clip transition
+// naming a clip inside a model, and a timeline transition naming a timeline file.
+class Motion : public Behaviour {
+    ENGINE_COMPONENT(Motion)
+public:
+    AnimationCurve forward;
+    ClipTransition transition;
+    TimelineTransition timeline;
+    void VisitFields(FieldVisitor& v) override {
+        Field(v, "forward", forward);
+        Field(v, "transition", transition);
+        Field(v, "timeline", timeline);
+    }
+};
+} // namespace
+
+TEST_F(Templates, FieldsHoldCurvesTransitionsOfClipsInsideModelsAndTimelines) {
+    ComponentRegistry::Register<Motion>();
+    const auto json = nlohmann::json::parse(R"({"objects": [{"components": [{"type": "Motion", "fields": {
+        "forward": {"keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 2}]},
+        "transition": {"clip": "Models/Player#Combo1", "fadeDuration": 0.1, "speed": 1.5}}}]}]})");
+    SceneObject* object = SceneTemplate::FromJson(json, "motion.json")->Instantiate();
+    auto* motion = object->GetComponent<Motion>();
+    EXPECT_FLOAT_EQ(motion->forward.Evaluate(0.5f), 2.0f);
+    EXPECT_EQ(motion->transition.clip(), AssetDatabase::Load<AnimationClip>("Models/Player#Combo1"));
+    EXPECT_FLOAT_EQ(motion->transition.speed(), 1.5f);
+    const auto dump = SceneTemplate::Dump(*object)["objects"][0]["components"][0]["fields"];
+    EXPECT_EQ(dump["transition"]["clip"], "Models/Player#Combo1") << "a clip inside a model is written back by name";
+    EXPECT_EQ(dump["forward"]["keys"].size(), 2u);
+
+    auto bad = json;
+    bad["objects"][0]["components"][0]["fields"]["timeline"] = {{"asset", "Timelines/Missing"}};
+    try {
+        SceneTemplate::FromJson(bad, "motion.json")->Instantiate();
+        ADD_FAILURE() << "instantiated";
+    } catch (const DataFileException& e) {
+        EXPECT_EQ(e.Field(), "objects[0].components[0].fields.timeline.asset");
+    }
+    bad = json;
+    bad["objects"][0]["components"][0]["fields"]["transition"]["clip"] = "Models/Player#Moonwalk";
+    EXPECT_THROW(SceneTemplate::FromJson(bad, "motion.json")->Instantiate(), DataFileException);
 }
