@@ -66,7 +66,7 @@ void AdManager::OnInitialize() {
     UpdateInterstitialIntervalTime();
 
     for (auto& [category, status] : _waitingBannerStatusDict) {
-        if (status.IsLoad) Module()->LoadBannerAd(category, status.LoadCallback);
+        if (status.IsLoad) Module()->LoadBannerAd(category, TrackLoad(AdType::BannerView, category, status.LoadCallback));
         if (status.IsShow) Module()->ShowBannerAd(category);
         if (status.IsShowBack) Module()->ShowBannerBack(category, status.BackColor);
         if (status.PositionType == WaitingBannerPositionType::PositionAlignment)
@@ -75,6 +75,20 @@ void AdManager::OnInitialize() {
             Module()->SetBannerAdPosition(category, status.x, status.y);
     }
     _waitingBannerStatusDict.clear();
+}
+
+void AdManager::PendingLoad::Answer(AdCategory category, bool success) {
+    if (answered.exchange(true)) return;
+    AdCallback answer = std::move(callback); // only the first answer gets here
+    if (answer) answer(category, success);
+}
+
+AdCallback AdManager::TrackLoad(AdType type, AdCategory category, AdCallback callback) {
+    if (!callback) return {}; // a load without a callback leaves the waiting one to the module
+    auto pending = std::make_shared<PendingLoad>();
+    pending->callback = std::move(callback);
+    if (auto replaced = std::exchange(_pendingLoads[{type, category}], pending)) replaced->Answer(category, false);
+    return [pending](AdCategory answered, bool success) { pending->Answer(answered, success); };
 }
 
 bool AdManager::IsDisabled(AdType type, AdCategory category) const {
@@ -94,7 +108,7 @@ void AdManager::LoadBannerAd(AdCategory category, AdCallback callback) {
         return;
     }
     if (_initialized) {
-        Module()->LoadBannerAd(category, std::move(callback));
+        Module()->LoadBannerAd(category, TrackLoad(AdType::BannerView, category, std::move(callback)));
         return;
     }
     auto& waiting = Waiting(category);
@@ -156,7 +170,8 @@ void AdManager::HideBannerBack(AdCategory category) {
 }
 
 void AdManager::LoadInterstitialAd(AdCategory category, AdCallback callback) {
-    if (!IsDisabled(AdType::Interstitial, category) && _initialized) Module()->LoadInterstitialAd(category, std::move(callback));
+    if (!IsDisabled(AdType::Interstitial, category) && _initialized)
+        Module()->LoadInterstitialAd(category, TrackLoad(AdType::Interstitial, category, std::move(callback)));
     else if (callback) callback(category, false);
 }
 
@@ -182,7 +197,7 @@ bool AdManager::IsInterstitialAdLoaded(AdCategory category) {
 
 void AdManager::LoadRewardBasedVideoAd(AdCategory category, AdCallback callback) {
     if (!IsDisabled(AdType::RewardBasedVideo, category) && _initialized)
-        Module()->LoadRewardBasedVideoAd(category, std::move(callback));
+        Module()->LoadRewardBasedVideoAd(category, TrackLoad(AdType::RewardBasedVideo, category, std::move(callback)));
     else if (callback) callback(category, false);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <map>
 #include <functional>
 #include <memory>
 #include <set>
@@ -47,7 +49,8 @@ public:
     const std::shared_ptr<VideoAdListener> RewardBasedVideoAdListener = std::make_shared<VideoAdListener>();
 
     /// Loads the banner of `category`; disabled banners answer (category, false) at once, and a
-    /// callback recorded before the start that a later load replaces is answered false at once.
+    /// load that a later load of the same category replaces (recorded before the start or waiting
+    /// on the module) is answered false at once.
     void LoadBannerAd(AdCategory category, AdCallback callback = {});
     /// Shows the banner of `category` (ignored while banners or the category are disabled).
     void ShowBannerAd(AdCategory category);
@@ -64,7 +67,8 @@ public:
     /// Hides the back view (ignored while disabled).
     void HideBannerBack(AdCategory category);
 
-    /// Loads the interstitial of `category`; before the start or while disabled, answers false at once.
+    /// Loads the interstitial of `category`; before the start or while disabled, answers false at
+    /// once, as it does a waiting load of `category` that this one replaces.
     void LoadInterstitialAd(AdCategory category, AdCallback callback = {});
     /// Shows the interstitial of `category` when started, enabled and the interval has passed (else
     /// answers false at once); `callback` gets the module's outcome, after which the interval
@@ -72,7 +76,8 @@ public:
     void ShowInterstitial(AdCategory category, AdCallback callback = {});
     /// Whether an interstitial is ready; false before the start.
     bool IsInterstitialAdLoaded(AdCategory category);
-    /// Loads the rewarded video of `category`; before the start or while disabled, answers false at once.
+    /// Loads the rewarded video of `category`; before the start or while disabled, answers false at
+    /// once, as it does a waiting load of `category` that this one replaces.
     void LoadRewardBasedVideoAd(AdCategory category, AdCallback callback = {});
     /// Shows the rewarded video of `category` when started and enabled (else answers (false, false)
     /// at once); no interval applies.
@@ -113,6 +118,18 @@ private:
     /// The interval clock that replaces the steady system clock when set.
     static Clock& ClockOverride();
 
+    /// One load handed to the module, answered at most once: by the module, or with false by the
+    /// next load of its kind and category (a module may keep only the newest callback). The answer
+    /// may come on any thread.
+    struct PendingLoad {
+        AdCallback callback;
+        std::atomic<bool> answered{false};
+        void Answer(AdCategory category, bool success);
+    };
+    /// The callback to hand the module for a load of `type` and `category`: answers the load it
+    /// replaces with false first; empty for an empty `callback`, which replaces nothing. Game thread.
+    AdCallback TrackLoad(AdType type, AdCategory category, AdCallback callback);
+
     bool IsDisabled(AdType type, AdCategory category) const;
     WaitingBannerStatus& Waiting(AdCategory category);
     static std::int64_t Now();
@@ -120,6 +137,7 @@ private:
     bool _initialized = false;
     std::set<AdType> _disableAdTypes;
     std::set<AdCategory> _disableAdCategories;
+    std::map<std::pair<AdType, AdCategory>, std::shared_ptr<PendingLoad>> _pendingLoads;
     std::int64_t _prevAdShowTime = 0;
     engine::Color _bannerBackColor = engine::Color::white();
     std::vector<std::pair<AdCategory, WaitingBannerStatus>> _waitingBannerStatusDict; // insertion order

@@ -34,11 +34,13 @@ using Torvask::BannerAdPosition;
 std::string Name(AdCategory c) { return std::string(Torvask::AdCategoryName(c)); }
 
 /// An ad back end that records every call and holds full-screen shows open until the test ends them.
+/// It keeps one load callback per kind and category: a newer load with a callback replaces a
+/// waiting one without a word.
 class RecordingAdModule : public Torvask::AdModule {
 public:
     void LoadBannerAd(AdCategory c, Torvask::AdCallback callback) override {
         Record("LoadBannerAd " + Name(c));
-        if (callback) bannerLoads.push_back(std::move(callback));
+        if (callback) loads[{AdType::BannerView, c}] = std::move(callback);
     }
     void ShowBannerAd(AdCategory c) override { Record("ShowBannerAd " + Name(c)); }
     void HideBannerAd(AdCategory c) override { Record("HideBannerAd " + Name(c)); }
@@ -56,7 +58,10 @@ public:
     void SetBannerAdPosition(AdCategory c, int x, int y) override {
         Record("SetBannerAdPosition " + Name(c) + " " + std::to_string(x) + "," + std::to_string(y));
     }
-    void LoadInterstitialAd(AdCategory c, Torvask::AdCallback) override { Record("LoadInterstitialAd " + Name(c)); }
+    void LoadInterstitialAd(AdCategory c, Torvask::AdCallback callback) override {
+        Record("LoadInterstitialAd " + Name(c));
+        if (callback) loads[{AdType::Interstitial, c}] = std::move(callback);
+    }
     void ShowInterstitialAd(AdCategory c, Torvask::AdCallback callback) override {
         Record("ShowInterstitialAd " + Name(c));
         if (!ready) callback(c, false);
@@ -67,7 +72,10 @@ public:
         interstitial = std::move(hub);
     }
     bool IsInterstitialAdLoaded(AdCategory) override { return ready; }
-    void LoadRewardBasedVideoAd(AdCategory c, Torvask::AdCallback) override { Record("LoadRewardBasedVideoAd " + Name(c)); }
+    void LoadRewardBasedVideoAd(AdCategory c, Torvask::AdCallback callback) override {
+        Record("LoadRewardBasedVideoAd " + Name(c));
+        if (callback) loads[{AdType::RewardBasedVideo, c}] = std::move(callback);
+    }
     void ShowRewardBasedVideoAd(AdCategory c, Torvask::VideoAdCallback callback) override {
         Record("ShowRewardBasedVideoAd " + Name(c));
         if (!ready) callback(c, false, false);
@@ -90,6 +98,12 @@ public:
     void OnInitialize() override { Record("OnInitialize"); }
     void SetPrivacyStatus(bool status) override { Record(std::string("SetPrivacyStatus ") + (status ? "true" : "false")); }
 
+    /// Ends the waiting load of `type` and `c` with `success`, as the SDK would.
+    void FinishLoad(AdType type, AdCategory c, bool success) {
+        auto callback = std::move(loads[{type, c}]);
+        loads.erase({type, c});
+        if (callback) callback(c, success);
+    }
     /// Ends the full-screen ad on show.
     void Close() {
         auto close = std::move(open);
@@ -102,7 +116,7 @@ public:
     bool ready = true;
     bool failUnitLookup = false;
     std::map<AdCategory, std::shared_ptr<const Torvask::AppConfig::AdUnitConfig>> units;
-    std::vector<Torvask::AdCallback> bannerLoads;
+    std::map<std::pair<AdType, AdCategory>, Torvask::AdCallback> loads;
     std::function<void()> open;
     std::shared_ptr<Torvask::AdListener> banner, interstitial;
     std::shared_ptr<Torvask::VideoAdListener> video;
@@ -216,12 +230,54 @@ TEST_F(AdManagerTest, EveryBannerLoadCallbackIsAnsweredOnce) {
     EXPECT_EQ(answers, std::vector<std::string>{"first failed"});
 
     Decide();
-    ASSERT_EQ(module->bannerLoads.size(), 1u); // the second was handed on at the start
-    module->bannerLoads[0](AdCategory::Banner, true);
+    ASSERT_TRUE(module->loads.count({AdType::BannerView, AdCategory::Banner})); // the second was handed on at the start
+    module->FinishLoad(AdType::BannerView, AdCategory::Banner, true);
 
     manager.DisableAds(std::vector<AdType>{AdType::BannerView});
     manager.LoadBannerAd(AdCategory::Banner, answer("while disabled"));
     EXPECT_EQ(answers, (std::vector<std::string>{"first failed", "second ok", "while disabled failed"}));
+}
+
+TEST_F(AdManagerTest, ALoadReplacedInsideTheStartedModuleIsAnsweredFalseAtOnce) {
+    ads = &Start();
+    struct Case {
+        AdType type;
+        AdCategory category;
+        std::function<void(Torvask::AdCallback)> load;
+    };
+    const Case cases[] = {
+        {AdType::BannerView, AdCategory::Banner, [&](Torvask::AdCallback c) { ads->LoadBannerAd(AdCategory::Banner, c); }},
+        {AdType::Interstitial, AdCategory::Interstitial,
+         [&](Torvask::AdCallback c) { ads->LoadInterstitialAd(AdCategory::Interstitial, c); }},
+        {AdType::RewardBasedVideo, AdCategory::Interstitial,
+         [&](Torvask::AdCallback c) { ads->LoadRewardBasedVideoAd(AdCategory::Interstitial, c); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        std::vector<std::string> answers;
+        auto answer = [&answers](const std::string& who) {
+            return [&answers, who](AdCategory, bool ok) { answers.push_back(who + (ok ? " ok" : " failed")); };
+        };
+        c.load(answer("first"));
+        c.load(answer("second")); // the module keeps only this one
+        EXPECT_EQ(answers, std::vector<std::string>{"first failed"});
+        c.load({}); // without a callback: the second stays waiting
+        module->FinishLoad(c.type, c.category, true);
+        c.load(answer("third")); // the second was answered already: nothing more for it
+        module->FinishLoad(c.type, c.category, false);
+        EXPECT_EQ(answers, (std::vector<std::string>{"first failed", "second ok", "third failed"}));
+    }
+}
+
+TEST_F(AdManagerTest, AModuleThatAnswersAReplacedLoadLateStillAnswersItOnce) {
+    ads = &Start();
+    std::vector<std::string> answers;
+    ads->LoadInterstitialAd(AdCategory::Interstitial, [&](AdCategory, bool ok) { answers.push_back(ok ? "a ok" : "a failed"); });
+    Torvask::AdCallback kept = module->loads[{AdType::Interstitial, AdCategory::Interstitial}];
+    ads->LoadInterstitialAd(AdCategory::Interstitial, [&](AdCategory, bool ok) { answers.push_back(ok ? "b ok" : "b failed"); });
+    kept(AdCategory::Interstitial, true); // a module that kept both answers the first one too
+    module->FinishLoad(AdType::Interstitial, AdCategory::Interstitial, true);
+    EXPECT_EQ(answers, (std::vector<std::string>{"a failed", "b ok"}));
 }
 
 TEST_F(AdManagerTest, FullScreenRequestsBeforeTheStartFailAtOnceAndAreNotRecorded) {
