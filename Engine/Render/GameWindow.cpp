@@ -12,6 +12,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Render/GraphicsContextException.h"
+#include "Engine/Render/ScreenScaling.h"
 
 namespace engine {
 namespace {
@@ -116,9 +117,7 @@ void GameWindow::MakeCurrent() {
 bool GameWindow::PumpEvents(Runtime& runtime) {
     auto& input = runtime.input();
     const float s = _impl->pointScale;
-    auto toScreen = [&](int x, int y) {
-        return Vector3(x * s, static_cast<float>(_height) - y * s, 0.0f); // engine screens start bottom-left
-    };
+    auto toScreen = [&](int x, int y) { return ScreenScaling::ToScreen(x * s, y * s, _width, _height); };
     SDL_Event event;
     bool open = true;
     while (SDL_PollEvent(&event)) {
@@ -143,7 +142,7 @@ bool GameWindow::PumpEvents(Runtime& runtime) {
                 SDL_GetWindowSize(_impl->window, &points, &unused);
                 SDL_GL_GetDrawableSize(_impl->window, &_width, &_height);
                 if (points > 0) _impl->pointScale = static_cast<float>(_width) / points;
-                Screen::SetSize(_width, _height);
+                ScreenScaling::Fit(_width, _height);
             } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 runtime.SetApplicationPaused(true);
             } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {

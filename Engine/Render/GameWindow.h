@@ -19,8 +19,8 @@ public:
     GameWindow(const std::string& title, int width, int height);
     ~GameWindow() override;
 
-    /// Moves the window's pending events into `runtime`'s input and the screen size; false once
-    /// the window was closed.
+    /// Moves the window's pending events into `runtime`'s input (pointer positions in screen
+    /// units, ScreenScaling) and the screen size; false once the window was closed.
     bool PumpEvents(Runtime& runtime);
     /// Applies the runtime's vertical-sync setting (0: off) to the context.
     void ApplyVSync(int vSyncCount);

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
@@ -67,6 +68,7 @@ struct UiRenderer::Impl {
     std::map<TextKey, RenderedText> texts;
     long frame = 0;
     int drawCalls = 0;
+    float pixelsPerUnit = 1.0f; // framebuffer pixels per screen unit (ScreenScaling)
 
     Impl() {
         glGenVertexArrays(1, &vao);
@@ -154,14 +156,18 @@ struct UiRenderer::Impl {
             Quad(rect.x, rect.y, rect.width, rect.height, texture, color);
         } else if (auto* label = dynamic_cast<Text*>(&graphic)) {
             if (label->text().empty() || !fontOk) return;
-            auto texture = Rendered(label->text(), std::max(1, label->fontSize()));
+            // Glyphs are drawn at the framebuffer's own resolution, so they stay crisp at any scale.
+            const int pixelSize = std::max(1, static_cast<int>(std::lround(std::max(1, label->fontSize()) * pixelsPerUnit)));
+            auto texture = Rendered(label->text(), pixelSize);
             if (!texture) return;
-            const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+            const float w = texture->width() / pixelsPerUnit, h = texture->height() / pixelsPerUnit;
             const int anchor = static_cast<int>(label->alignment());
             const int column = anchor % 3, band = anchor / 3; // left/centre/right; upper/middle/lower
             const float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - w) * 0.5f : rect.x + rect.width - w;
             const float y = band == 0 ? rect.y + rect.height - h : band == 1 ? rect.y + (rect.height - h) * 0.5f : rect.y;
-            Quad(std::floor(x), std::floor(y), w, h, textures.Get(texture, frame), color);
+            // Whole framebuffer pixels, so that glyphs are not resampled.
+            Quad(std::floor(x * pixelsPerUnit) / pixelsPerUnit, std::floor(y * pixelsPerUnit) / pixelsPerUnit, w, h,
+                 textures.Get(texture, frame), color);
         }
     }
 
@@ -195,8 +201,13 @@ struct UiRenderer::Impl {
             glDisable(GL_CULL_FACE);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            // Layout is in screen units; the whole screen maps onto the framebuffer.
+            const float screenWidth = static_cast<float>(std::max(1, Screen::width()));
+            const float screenHeight = static_cast<float>(std::max(1, Screen::height()));
+            pixelsPerUnit = static_cast<float>(height) / screenHeight;
+            (void)width;
             program.Use();
-            glUniform2f(program.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+            glUniform2f(program.Uniform("uScreen"), screenWidth, screenHeight);
             glUniform1i(program.Uniform("uTexture"), 0);
             glBindVertexArray(vao);
             for (Canvas* canvas : canvases) DrawSubtree(canvas->sceneObject(), true);

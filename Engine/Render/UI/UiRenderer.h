@@ -11,7 +11,9 @@ class SceneRenderer;
 /// that children lie over their parents. Images fill their screen rectangle with their texture
 /// (or plain colour); text labels draw their string with the UI font at their font size and
 /// alignment; both are tinted by their colour times the opacity of the canvas groups above them,
-/// and a graphic at opacity 0 draws nothing. Canvas pixels are screen pixels (Canvas). Game thread.
+/// and a graphic at opacity 0 draws nothing. Canvases are laid out in screen units, which the
+/// pass stretches over the whole framebuffer (ScreenScaling); text is rasterised at the
+/// framebuffer's resolution. Game thread.
 class UiRenderer {
 public:
     /// Adds the pass to `renderer` (removed again on destruction). A font file that is missing or

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Core/RectTransform.h"
+#include "Engine/Core/Application.h"
+#include "Engine/Render/ScreenScaling.h"
 #include "Engine/Render/UI/UiRenderer.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/CanvasGroup.h"
@@ -111,6 +113,26 @@ TEST_F(UiRendering, AnImageShowsItsTextureTinted) {
     const Pixel right = At(*frame, kWidth / 2 + 40, kHeight / 2);
     EXPECT_TRUE(left.r < 10 && left.g > 245 && left.b < 10);
     EXPECT_TRUE(right.r > 245 && right.g > 245 && right.b < 10);
+}
+
+TEST_F(UiRendering, CanvasesAreLaidOutInScreenUnitsAndStretchedOverTheFramebuffer) {
+    // A screen of twice the framebuffer's size in each direction, as ScreenScaling makes it for a
+    // window smaller than the reference resolution.
+    Screen::SetSize(kWidth * 2, kHeight * 2);
+    auto* backdrop = panel->AddComponent<Image>();
+    backdrop->SetColor(Color(1.0f, 1.0f, 1.0f));
+    auto frame = Draw();
+    // The 120 x 60 unit panel covers the middle 60 x 30 pixels.
+    EXPECT_GT(At(*frame, kWidth / 2 - 28, kHeight / 2 - 13).brightness(), 700);
+    EXPECT_LT(At(*frame, kWidth / 2 - 33, kHeight / 2).brightness(), 400);
+    EXPECT_LT(At(*frame, kWidth / 2, kHeight / 2 - 17).brightness(), 400);
+
+    ScreenScaling::Fit(kWidth, kHeight);
+    EXPECT_EQ(Screen::height(), ScreenScaling::kReferenceHeight);
+    EXPECT_EQ(Screen::width(), ScreenScaling::kReferenceHeight * kWidth / kHeight) << "the framebuffer's aspect";
+    const Vector3 point = ScreenScaling::ToScreen(kWidth / 2.0f, 0.0f, kWidth, kHeight);
+    EXPECT_FLOAT_EQ(point.x, Screen::width() / 2.0f);
+    EXPECT_FLOAT_EQ(point.y, static_cast<float>(Screen::height())) << "the top row is the top of the screen";
 }
 
 TEST_F(UiRendering, AMissingFontIsReportedByNameAndTheRestOfTheUiGoesOn) {
