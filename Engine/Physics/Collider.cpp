@@ -14,6 +14,12 @@ Collider::~Collider() {
 
 void Collider::Awake() { detail::PhysicsWorld::Current().AddCollider(*this); }
 
+void Collider::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (_world && _slot) _world->ColliderChanged(*_slot);
+}
+
 void Collider::SetIsTrigger(bool isTrigger) {
     if (_isTrigger == isTrigger) return;
     _isTrigger = isTrigger;

@@ -25,7 +25,7 @@ public:
     /// Whether the collider takes part in physics (default true).
     bool enabled() const noexcept { return _enabled; }
     /// Enables or disables it; a disabled collider is neither hit nor reports contacts.
-    void SetEnabled(bool enabled) { _enabled = enabled; }
+    void SetEnabled(bool enabled);
     /// Whether it is a trigger: it reports contacts and blocks nothing (default false).
     bool isTrigger() const noexcept { return _isTrigger; }
     /// Makes it a trigger or a solid collider (taken up at the next physics step).

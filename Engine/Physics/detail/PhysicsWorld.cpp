@@ -35,8 +35,9 @@ Quaternion Ours(const btQuaternion& q) {
 }
 btTransform Bt(Vector3 position, Quaternion rotation) { return btTransform(Bt(rotation), Bt(position)); }
 
-bool Same(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
-bool Same(Quaternion a, Quaternion b) { return std::memcmp(&a, &b, sizeof(Quaternion)) == 0; }
+// Exact comparison (the approximate == of the math types would miss small code moves).
+bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 bool Finite(const WorldFrame& f) { return IsFinite(f.position) && IsFinite(f.rotation) && IsFinite(f.scale); }
 
 ObjectTag* TagOf(const btCollisionObject* object) {
@@ -169,7 +170,11 @@ void Guarded(const char* what, Behaviour& behaviour, const std::function<void()>
 struct PhysicsWorld::Contact {
     std::uint64_t a = 0, b = 0; // serials, a < b
     bool trigger = false;
-    Handle<Collider> colliderA, colliderB;
+    bool dead = false;          // a side left the world since: dropped without a report
+    ColliderSlot* slotA = nullptr;
+    ColliderSlot* slotB = nullptr;
+    const btCollisionObject* objectA = nullptr; // the Bullet objects that touch
+    const btCollisionObject* objectB = nullptr;
     Vector3 point;
     Vector3 normal; // from B toward A
     bool operator<(const Contact& o) const {
@@ -248,7 +253,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 void PhysicsWorld::RemoveCollider(Collider& collider) {
     ColliderSlot* slot = collider._slot;
     if (!slot) return;
-    LeaveRole(*slot);
+    LeaveRole(*slot, true);
+    DropContacts(slot);
     collider._slot = nullptr;
     collider._world = nullptr;
     std::size_t index = slot->index;
@@ -263,6 +269,8 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
     if (rigidbody._slot) return;
     auto slot = std::make_unique<BodySlot>();
     slot->rigidbody = &rigidbody;
+    slot->object = &rigidbody.sceneObject();
+    slot->transform = &rigidbody.transform();
     slot->serial = _nextSerial++;
     slot->index = _bodies.size();
     slot->tag.body = slot.get();
@@ -290,14 +298,17 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
     BodySlot* slot = rigidbody._slot;
     if (!slot) return;
     RemoveBodyFromWorld(*slot);
+    DropContacts(slot->body.get());
+    for (ColliderSlot* c : slot->solids) DropContacts(c);
     for (ColliderSlot* c : slot->solids) {
         c->body = nullptr;
         c->role = ColliderSlot::Role::None;
+        c->onBodyObject = false;
         c->attachDirty = true;
     }
     for (auto& c : _colliders)
         if (c->body == slot) {
-            if (c->role == ColliderSlot::Role::Own) LeaveRole(*c);
+            if (c->role == ColliderSlot::Role::Own) LeaveRole(*c, false);
             c->body = nullptr;
             c->tag.body = nullptr;
             c->attachDirty = true;
@@ -316,6 +327,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
 
 void PhysicsWorld::ShapeChanged(ColliderSlot& slot) {
     slot.shapeDirty = true;
+    ColliderChanged(slot);
+}
+
+void PhysicsWorld::ColliderChanged(ColliderSlot& slot) {
+    slot.flagged = true;
     _needsSync = true;
 }
 
@@ -327,13 +343,22 @@ void PhysicsWorld::BodyChanged(BodySlot& slot) {
 // --- taking up the scene ------------------------------------------------------------------------
 
 void PhysicsWorld::Sync(bool applyMoves) {
-    for (std::size_t i = 0; i < _colliders.size(); ++i) SyncCollider(*_colliders[i]);
+    for (std::size_t i = 0; i < _colliders.size(); ++i) {
+        ColliderSlot& slot = *_colliders[i];
+        if (slot.onBodyObject && !_attachDirty && !slot.flagged) continue; // its body's sync looks at it
+        SyncCollider(slot);
+    }
     _attachDirty = false;
     for (std::size_t i = 0; i < _bodies.size(); ++i) SyncBody(*_bodies[i], applyMoves);
     _needsSync = false;
 }
 
-void PhysicsWorld::LeaveRole(ColliderSlot& slot) {
+void PhysicsWorld::DropContacts(const void* side) {
+    for (Contact& c : _previous)
+        if (c.slotA == side || c.slotB == side || c.objectA == side || c.objectB == side) c.dead = true;
+}
+
+void PhysicsWorld::LeaveRole(ColliderSlot& slot, bool renew) {
     if (slot.role == ColliderSlot::Role::Own && slot.inWorld) {
         _world->removeCollisionObject(slot.object.get());
         slot.inWorld = false;
@@ -341,7 +366,11 @@ void PhysicsWorld::LeaveRole(ColliderSlot& slot) {
         std::erase(slot.body->solids, &slot);
         InvalidateBody(*slot.body);
     }
-    if (slot.role != ColliderSlot::Role::None) slot.serial = _nextSerial++; // a later return is a new contact
+    slot.onBodyObject = false;
+    if (renew && slot.role != ColliderSlot::Role::None) { // a later return is a new contact
+        DropContacts(&slot);
+        slot.serial = _nextSerial++;
+    }
     slot.role = ColliderSlot::Role::None;
 }
 
@@ -379,6 +408,7 @@ void PhysicsWorld::EnterRole(ColliderSlot& slot) {
 }
 
 void PhysicsWorld::SyncCollider(ColliderSlot& slot) {
+    slot.flagged = false;
     Collider& collider = *slot.collider;
     SceneObject& object = collider.sceneObject();
     bool chainDestroyed = false;
@@ -409,7 +439,7 @@ void PhysicsWorld::SyncCollider(ColliderSlot& slot) {
     bool structural = role != slot.role || body != slot.body || layer != slot.layer || trigger != slot.trigger ||
                       ((slot.shapeDirty || scaleChanged) && role != ColliderSlot::Role::None);
     if (structural) {
-        LeaveRole(slot);
+        LeaveRole(slot, role == ColliderSlot::Role::None || trigger != slot.trigger || role != slot.role);
         slot.body = body;
         slot.layer = layer;
         slot.trigger = trigger;
@@ -422,6 +452,7 @@ void PhysicsWorld::SyncCollider(ColliderSlot& slot) {
             slot.shapeDirty = false;
         }
         if (role == ColliderSlot::Role::Solid) {
+            slot.onBodyObject = &body->rigidbody->sceneObject() == &object;
             Transform& bodyTransform = body->rigidbody->transform();
             Quaternion inverse = Quaternion::Inverse(bodyTransform.rotation());
             slot.relPosition = inverse * (frame.position + frame.rotation * slot.built.offset - bodyTransform.position());
@@ -452,20 +483,33 @@ void PhysicsWorld::SyncCollider(ColliderSlot& slot) {
 
 void PhysicsWorld::SyncBody(BodySlot& slot, bool applyMoves) {
     Rigidbody& rigidbody = *slot.rigidbody;
-    SceneObject& object = rigidbody.sceneObject();
+    SceneObject& object = *slot.object;
+    Transform& transform = *slot.transform;
     bool chainDestroyed = false;
-    ChainKey(object, chainDestroyed);
+    std::uintptr_t key = ChainKey(object, chainDestroyed);
     bool valid = object.activeInHierarchy() && !rigidbody.IsDestroyRequested() && !chainDestroyed;
     int layer = object.layer();
+    const Vector3 scale = transform.parent() ? transform.lossyScale() : transform.localScale();
+    if (!slot.solids.empty() && (!valid || key != slot.chainKey || layer != slot.layer || !Same(scale, slot.scale))) {
+        // The solids on the body's own object follow what has been read for the body.
+        _scratch.clear();
+        for (ColliderSlot* c : slot.solids)
+            if (c->onBodyObject) _scratch.push_back(c);
+        for (ColliderSlot* c : _scratch) SyncCollider(*c);
+    }
+    slot.chainKey = key;
+    slot.scale = scale;
     if (valid != slot.valid || layer != slot.layer) {
         RemoveBodyFromWorld(slot);
-        if (!valid) slot.serial = _nextSerial++;
+        if (!valid) {
+            slot.serial = _nextSerial++;
+            DropContacts(slot.body.get());
+        }
         slot.valid = valid;
         slot.layer = layer;
         slot.shapeDirty = true;
     }
     if (!valid) return;
-    Transform& transform = object.transform();
     Vector3 position = transform.position();
     Quaternion rotation = transform.rotation();
     bool finite = IsFinite(position) && IsFinite(rotation);
@@ -613,7 +657,7 @@ void PhysicsWorld::Teleport(BodySlot& slot, Vector3 position, Quaternion rotatio
 
 void PhysicsWorld::ClampAngular(BodySlot& slot) {
     btRigidBody& body = *slot.body;
-    if (slot.rigidbody->_isKinematic) return;
+    if (slot.rigidbody->_isKinematic || !body.isActive()) return;
     btVector3 w = body.getAngularVelocity();
     btScalar speed = w.length();
     float cap = slot.rigidbody->_maxAngularVelocity;
@@ -775,13 +819,20 @@ void PhysicsWorld::WriteBack() {
 }
 
 void PhysicsWorld::CollectContacts(std::vector<Contact>& out) {
+    // Two sleeping or static objects cannot begin or end touching: their contacts carry over.
+    for (const Contact& c : _previous)
+        if (!c.dead && !c.objectA->isActive() && !c.objectB->isActive()) out.push_back(c);
+    const std::size_t carried = out.size();
     int count = _dispatcher->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
         int points = m->getNumContacts();
         if (points == 0) continue;
-        ObjectTag* ta = TagOf(m->getBody0());
-        ObjectTag* tb = TagOf(m->getBody1());
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (!o0->isActive() && !o1->isActive()) continue;
+        ObjectTag* ta = TagOf(o0);
+        ObjectTag* tb = TagOf(o1);
         if (!ta || !tb) continue;
         bool trigger = ta->trigger || tb->trigger;
         if (!trigger && (ta->controller || tb->controller)) continue;
@@ -793,26 +844,28 @@ void PhysicsWorld::CollectContacts(std::vector<Contact>& out) {
         }
         if (best < 0) continue;
         const btManifoldPoint& point = m->getContactPoint(best);
-        Collider* ca = ColliderOf(m->getBody0(), point.m_index0);
-        Collider* cb = ColliderOf(m->getBody1(), point.m_index1);
+        Collider* ca = ColliderOf(o0, point.m_index0);
+        Collider* cb = ColliderOf(o1, point.m_index1);
         if (!ca || !cb || !ca->_slot || !cb->_slot) continue;
         Contact contact;
         contact.trigger = trigger;
         contact.point = Ours(point.getPositionWorldOnB());
         contact.normal = Ours(point.m_normalWorldOnB);
-        std::uint64_t sa = ca->_slot->serial, sb = cb->_slot->serial;
-        if (sa > sb) {
-            std::swap(sa, sb);
-            std::swap(ca, cb);
+        contact.slotA = ca->_slot;
+        contact.slotB = cb->_slot;
+        contact.objectA = o0;
+        contact.objectB = o1;
+        if (contact.slotA->serial > contact.slotB->serial) {
+            std::swap(contact.slotA, contact.slotB);
+            std::swap(contact.objectA, contact.objectB);
             contact.normal = -contact.normal;
         }
-        contact.a = sa;
-        contact.b = sb;
-        contact.colliderA = Handle<Collider>(ca);
-        contact.colliderB = Handle<Collider>(cb);
-        out.push_back(std::move(contact));
+        contact.a = contact.slotA->serial;
+        contact.b = contact.slotB->serial;
+        out.push_back(contact);
     }
-    std::sort(out.begin(), out.end());
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(carried), out.end());
+    std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(carried), out.end());
     out.erase(std::unique(out.begin(), out.end(), [](const Contact& x, const Contact& y) { return x.SameAs(y); }), out.end());
 }
 
@@ -884,8 +937,9 @@ void PhysicsWorld::Deliver(std::vector<Contact>& current) {
     std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.kind < y.kind; });
     events.insert(events.end(), exits.begin(), exits.end());
     for (const Event& e : events) {
-        Collider* a = e.contact->colliderA.get();
-        Collider* b = e.contact->colliderB.get();
+        if (e.contact->dead) continue; // a side left the world: not reported
+        Collider* a = e.contact->slotA->collider;
+        Collider* b = e.contact->slotB->collider;
         if (!Usable(a) || !Usable(b)) continue; // disabled, inactive or destroyed: not reported
         DeliverSide(e.kind, e.contact->trigger, *a, *b, e.contact->point, e.contact->normal);
         if (!Usable(a) || !Usable(b)) continue;

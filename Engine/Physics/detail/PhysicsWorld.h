@@ -17,6 +17,7 @@
 #include "Engine/Physics/detail/ShapeSpec.h"
 
 namespace engine {
+class Transform;
 class Collider;
 class CharacterController;
 class Rigidbody;
@@ -69,12 +70,16 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionObject> object; ///< own object (static, trigger, controller)
     ObjectTag tag;
     bool inWorld = false;
+    bool onBodyObject = false;     ///< solid on its body's own object: the body's sync looks at it
+    bool flagged = false;          ///< a setter changed it: looked at in full at the next sync
     bool warnedNonFinite = false;
 };
 
 /// The world's record of one rigid body.
 struct BodySlot {
     Rigidbody* rigidbody = nullptr;
+    SceneObject* object = nullptr;     ///< the body's object and transform, kept for the per-step look
+    Transform* transform = nullptr;
     std::uint64_t serial = 0;
     std::size_t index = 0;
     std::unique_ptr<btDefaultMotionState> motion;
@@ -88,6 +93,8 @@ struct BodySlot {
     bool inWorld = false;
     bool shapeDirty = true;
     int layer = -1;
+    std::uintptr_t chainKey = 0;
+    Vector3 scale = Vector3::one();    ///< the object's world scale at the last sync
     Vector3 com;                       ///< centre of mass in the object's rotated, unscaled frame
     Vector3 lastPosition;              ///< object pose the world last wrote or took up
     Quaternion lastRotation = Quaternion::identity();
@@ -117,6 +124,8 @@ public:
     void RemoveBody(Rigidbody& body);
     /// A collider's geometry changed: rebuilt at the next sync.
     void ShapeChanged(ColliderSlot& slot);
+    /// A collider's enabled flag changed: looked at in full at the next sync.
+    void ColliderChanged(ColliderSlot& slot);
     /// A body's mass, kind, gravity or constraints changed: applied at once.
     void BodyChanged(BodySlot& slot);
 
@@ -156,7 +165,8 @@ private:
     struct Contact;
     void SyncCollider(ColliderSlot& slot);
     void SyncBody(BodySlot& slot, bool applyMoves);
-    void LeaveRole(ColliderSlot& slot);
+    void LeaveRole(ColliderSlot& slot, bool renew);
+    void DropContacts(const void* side);
     void EnterRole(ColliderSlot& slot);
     void RebuildBody(BodySlot& slot);
     void InvalidateBody(BodySlot& slot);
@@ -183,6 +193,7 @@ private:
     bool _attachDirty = true;
     bool _needsSync = true;
     std::uint64_t _nextSerial = 1;
+    std::vector<ColliderSlot*> _scratch;
     std::vector<Contact> _previous;
 };
 

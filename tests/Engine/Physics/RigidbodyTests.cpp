@@ -268,6 +268,11 @@ TEST_F(RigidbodyTest, InactiveOrDestroyedBodiesLeaveTheSimulation) {
     Object::Destroy(&body->sceneObject());
     Steps(20);
     EXPECT_LT(other->transform().position().y, 3.0f) << "the world goes on";
+    Steps(100);
+    EXPECT_NEAR(other->transform().position().y, 0.5f, 0.03f);
+    other->GetComponent<Collider>()->SetEnabled(false);
+    Steps(50);
+    EXPECT_LT(other->transform().position().y, -1.0f) << "without its collider it falls through the floor";
 }
 
 TEST_F(RigidbodyTest, ZeroScaleAndNonFiniteInputNeverGiveNaN) {
