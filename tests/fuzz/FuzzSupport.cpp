@@ -50,7 +50,7 @@ World::World() : _root(MakeScratchRoot()), _assets(_root / "assets"), _data(_roo
 void World::OnLine(const engine::LogEntry& entry) {
     const auto level = static_cast<std::size_t>(entry.level);
     if (level < 3) ++_counts[level];
-    _lastLine = entry.message;
+    _lines.push_back(entry.message);
     if (_echo) std::fprintf(stderr, "[log %zu] %s\n", level, entry.message.c_str());
 }
 
@@ -61,7 +61,14 @@ int World::Count(engine::LogLevel level) const noexcept {
 
 void World::ResetLog() noexcept {
     std::fill(std::begin(_counts), std::end(_counts), 0);
-    _lastLine.clear();
+    _lines.clear();
+}
+
+void World::ExpectSecretKept(std::string_view input, std::string_view alsoShown) const {
+    if (input.find(kSecret) == std::string_view::npos) return;
+    if (alsoShown.find(kSecret) != std::string_view::npos) Fail("an error shows the file's content: " + std::string(alsoShown));
+    for (const auto& line : _lines)
+        if (line.find(kSecret) != std::string::npos) Fail("the log shows the file's content: " + line);
 }
 
 void WriteInput(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size) {

@@ -4,11 +4,16 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 
 namespace fuzzing {
+
+/// A secret-looking text that the seeds hold where a key would sit (the SDK key, a stored text);
+/// mutated inputs carry it about, and World::ExpectSecretKept checks that it never shows.
+inline constexpr std::string_view kSecret = "sk-live-7f3a9c";
 
 /// What every fuzz program shares: one runtime for the whole run whose assets and data folders are
 /// fresh scratch folders (removed when the program exits), and a log sink that keeps the engine
@@ -29,9 +34,13 @@ public:
     /// Lines logged at `level` since the last ResetLog.
     int Count(engine::LogLevel level) const noexcept;
     /// The last line logged since the last ResetLog ("" when none).
-    const std::string& lastLine() const noexcept { return _lastLine; }
-    /// Forgets the counts and the last line; targets call it at the start of every input.
+    const std::string& lastLine() const noexcept { return _lines.empty() ? _none : _lines.back(); }
+    /// Forgets the counts and the lines; targets call it at the start of every input.
     void ResetLog() noexcept;
+    /// Fails the run when a line logged since the last ResetLog, or `alsoShown` (an error's
+    /// message the caller would show), quotes kSecret while `input` holds it: no loader may show
+    /// a file's content, since it may be a key.
+    void ExpectSecretKept(std::string_view input, std::string_view alsoShown = {}) const;
 
 private:
     World();
@@ -43,7 +52,8 @@ private:
     engine::Runtime* _runtime = nullptr;
     bool _echo = false;
     int _counts[3] = {0, 0, 0};
-    std::string _lastLine;
+    std::vector<std::string> _lines;
+    std::string _none;
 };
 
 /// Writes the input bytes as `file`, creating its folders; a failed write stops the run.

@@ -2,6 +2,7 @@
 // assets/Resources, its JSON and every field of the record.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "Managers/Config/AppConfig.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& world = fuzzing::World::Get();
     world.ResetLog();
     fuzzing::WriteInput(world.assets() / "Resources" / "AppConfig.json", data, size);
+    const std::string input(reinterpret_cast<const char*>(data), size);
     Torvask::ConfigAssetTesting::Reset<Torvask::AppConfig>();
 
     // Never throws: a refused file reads as null with a line naming it, bad fields keep defaults.
@@ -31,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(static_cast<int>(unit.AdType) >= 0 && static_cast<int>(unit.AdSize) >= 0,
                            "enumerations hold members");
     }
+    // The SDK key is a secret: nothing read from the file shows in the log.
+    world.ExpectSecretKept(input);
     Torvask::ConfigAssetTesting::Reset<Torvask::AppConfig>();
     return 0;
 }

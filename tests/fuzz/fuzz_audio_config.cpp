@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     FUZZ_CHECK(clip->channels() > 0 && clip->frequency() > 0 && clip->samples() >= 0,
                                "a loaded clip has a shape");
     }
+    // No secret check here: a clip that fails is named by its path, which is the file's content.
     Torvask::ConfigAssetTesting::Reset<Torvask::AudioConfig>();
     engine::AssetDatabaseTesting::ClearCache();
     return 0;

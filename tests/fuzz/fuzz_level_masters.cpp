@@ -19,14 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.ResetLog();
     const auto file = world.assets() / (std::string(Vortane::LevelMastersAsset::kDefaultPath) + ".json");
     fuzzing::WriteInput(file, data, size);
+    const std::string input(reinterpret_cast<const char*>(data), size);
 
     std::shared_ptr<Vortane::LevelMastersAsset> asset;
     try {
         asset = Vortane::LevelMastersAsset::Load();
     } catch (const engine::DataFileException& e) {
         FUZZ_CHECK(e.File() == file.string(), "the error names the file, not '" + e.File() + "'");
+        world.ExpectSecretKept(input, e.what());
         return 0;
     }
+    world.ExpectSecretKept(input);
     const auto catalogue = asset->masters();
     FUZZ_CHECK(catalogue && catalogue->Count() >= 1, "a loaded catalogue holds a level");
     FUZZ_CHECK(catalogue->shuffleSeed >= 1, "the shuffle seed is in bounds");

@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LevelProgressSaveData::ForgetInstance();
     const auto loaded = LevelProgressSaveData::Instance();
     FUZZ_CHECK(loaded && loaded->index() >= 0, "the progress is a level index");
+    world.ExpectSecretKept(input);
 
     if (store.HasKey(LevelProgressSaveData::Key)) {
         // Read as a record: it saves and reads back the same.

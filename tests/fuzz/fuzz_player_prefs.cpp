@@ -63,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     engine::PlayerPrefs prefs(file);
     const auto entries = EntriesOf(input);
+    // A bad entry is named by its key, so only a secret outside the keys must stay unshown.
+    bool secretInKey = false;
+    for (const auto& entry : entries) secretInKey = secretInKey || entry.key.find(fuzzing::kSecret) != std::string::npos;
+    if (!secretInKey) world.ExpectSecretKept(input);
     if (engine::AtomicFile::Read(file)) {
         FUZZ_CHECK(world.Count(LogLevel::Error) == 0, "a file that loads is not reported");
         for (const auto& entry : entries) FUZZ_CHECK(Holds(prefs, entry), "entry '" + entry.key + "' is kept as written");

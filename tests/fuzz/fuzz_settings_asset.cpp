@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.ResetLog();
     const auto file = world.assets() / (std::string(Vortane::ApplicationSettingsAsset::kDefaultPath) + ".json");
     fuzzing::WriteInput(file, data, size);
+    const std::string input(reinterpret_cast<const char*>(data), size);
 
     // Either the settings, within their authoring bounds, or a DataFileException naming the file;
     // anything else escapes and libFuzzer records it.
@@ -27,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto& game = asset->settings().game();
         FUZZ_CHECK(std::isfinite(game.comboDuration()) && game.comboDuration() >= 0.0f, "combo duration in bounds");
         FUZZ_CHECK(game.startComboCount() >= 1, "start combo count in bounds");
+        world.ExpectSecretKept(input);
     } catch (const engine::DataFileException& e) {
         FUZZ_CHECK(e.File() == file.string(), "the error names the file, not '" + e.File() + "'");
+        world.ExpectSecretKept(input, e.what());
     }
     return 0;
 }
