@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -39,6 +40,10 @@ struct PromiseBase {
     /// Free hook that ties a detached frame to its owner component (0: none).
     std::uint64_t ownerHook = 0;
     std::function<void()> releaseOwner;
+    /// What the frame's code lives on and the frame keeps until it is destroyed (Launch: the lambda
+    /// with its captures). Set on the game thread; released with the frame, on whatever thread
+    /// destroys it.
+    std::shared_ptr<void> keepAlive;
     std::exception_ptr error;
 
     void ReleaseOwner() {
@@ -211,13 +216,16 @@ private:
     std::coroutine_handle<promise_type> _handle;
 };
 
-/// Runs the coroutine lambda `f` and keeps `f` (with its captures) alive in the task's own frame
-/// for as long as the coroutine runs. A lambda coroutine called in place (`[&]() -> Task<> {...}()`)
-/// would read its captures from a destroyed temporary after its first suspension: use Launch.
+/// Runs the coroutine lambda `f` and keeps `f` (with its captures) alive for as long as the
+/// coroutine's frame lives, also when its task lets go of it while it is away on a worker. A lambda
+/// coroutine called in place (`[&]() -> Task<> {...}()`) would read its captures from a destroyed
+/// temporary after its first suspension: use Launch.
 template <class F>
 auto Launch(F f) -> decltype(f()) {
-    if constexpr (std::is_void_v<decltype(f().GetResult())>) co_await f();
-    else co_return co_await f();
+    auto lambda = std::make_shared<F>(std::move(f));
+    auto task = (*lambda)();
+    if (auto handle = task.handle()) handle.promise().keepAlive = std::move(lambda);
+    return task;
 }
 
 /// A finished task with `value` (or without one).

@@ -99,8 +99,9 @@ public:
     Scene& persistentScene() noexcept { return _scenes.persistent(); }
     /// Moves the root object `object` into the persistent scene (a child logs a warning and stays).
     void DontDestroyOnLoad(SceneObject& object) { _scenes.DontDestroyOnLoad(object); }
-    /// The scene part: the waiting load and the one being carried out (read by the injection layer).
-    SceneLoading& sceneLoading() noexcept { return _scenes; }
+    /// The scene part, to read: the waiting load and the one being carried out (the injection
+    /// layer reads which load built a scene).
+    const SceneLoading& sceneLoading() const noexcept { return _scenes; }
 
     // --- time, input, application ----------------------------------------------------------------
     TimeState& time() noexcept { return _clock.state(); }
