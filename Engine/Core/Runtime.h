@@ -83,8 +83,9 @@ public:
     /// Asks for `name` to replace every loaded scene (single mode) in this frame's scene-load phase.
     /// An unknown name logs an error and changes nothing.
     void LoadScene(const std::string& name) { LoadScene(std::make_shared<SceneLoadRequest>(name)); }
-    /// Asks for the load `load` (not null) in this frame's scene-load phase; a load still waiting is
-    /// replaced and told so. An unknown scene logs an error and changes nothing.
+    /// Asks for the load `load` in this frame's scene-load phase; a load still waiting is replaced
+    /// and told so. An unknown scene logs an error and changes nothing; a null `load` throws
+    /// ArgumentException("load").
     void LoadScene(std::shared_ptr<SceneLoadRequest> load) { _scenes.Request(std::move(load)); }
     /// Loads `name` at once (start-up and tests); runs the before-first-scene hooks on the first load.
     void LoadSceneNow(const std::string& name) { _scenes.LoadNow(std::make_shared<SceneLoadRequest>(name)); }

@@ -8,6 +8,7 @@
 #include "Engine/Core/FrameClock.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/SceneObject.h"
+#include "Engine/Errors/Exceptions.h"
 
 namespace engine {
 namespace {
@@ -21,6 +22,7 @@ SceneLoading::SceneLoading(BehaviourScheduler& behaviours, FrameClock& clock)
       _persistent(std::make_unique<Scene>("DontDestroyOnLoad")) {}
 
 void SceneLoading::Request(std::shared_ptr<SceneLoadRequest> load) {
+    if (!load) throw ArgumentException("load", "A scene load needs its record.");
     if (!Has(load->sceneName())) {
         LogUnregistered(load->sceneName());
         return;
@@ -30,6 +32,7 @@ void SceneLoading::Request(std::shared_ptr<SceneLoadRequest> load) {
 }
 
 void SceneLoading::LoadNow(std::shared_ptr<SceneLoadRequest> load) {
+    if (!load) throw ArgumentException("load", "A scene load needs its record.");
     if (!Has(load->sceneName())) {
         LogUnregistered(load->sceneName());
         return;

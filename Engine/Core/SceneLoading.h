@@ -34,10 +34,11 @@ public:
 
     /// Puts `load` in place for the next scene-load phase. A load still waiting is replaced and
     /// told so (OnReplaced, after `load` is in place). An unregistered scene logs an error and
-    /// changes nothing. `load` must not be null.
+    /// changes nothing. A null `load` throws ArgumentException("load").
     void Request(std::shared_ptr<SceneLoadRequest> load);
     /// Carries `load` out at once (start-up and tests); a load waiting for the phase stays waiting.
-    /// An unregistered scene logs an error and changes nothing.
+    /// An unregistered scene logs an error and changes nothing; a null `load` throws
+    /// ArgumentException("load").
     void LoadNow(std::shared_ptr<SceneLoadRequest> load);
     /// Carries out the waiting load, if any (the scene-load phase).
     void RunPending();
