@@ -4,7 +4,7 @@ BUILD      ?= build
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build play test test-sanitize test-tsan bench screenshots clean fuzz-build fuzz fuzz-ci
+.PHONY: all deps build play test test-sanitize test-tsan bench screenshots clean fuzz-build fuzz fuzz-ci release
 
 all: build
 
@@ -35,6 +35,19 @@ test-tsan: deps
 	cmake -S . -B $(BUILD)-tsan -G Ninja -DSANITIZE=thread -DVORTANE_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(BUILD)-tsan -j $(JOBS)
 	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(BUILD)-tsan --output-on-failure -j $(JOBS) -R Threads --timeout 600
+
+# The release build of the game, in a folder of its own: optimised, and with VORTANE_RELEASE
+# defined, so the development log writes nothing. It checks afterwards that every source of the
+# program was compiled with the flag.
+release: deps
+	cmake -S . -B $(BUILD)-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-DVORTANE_RELEASE=1 \
+	  -DVORTANE_TESTS=OFF -DVORTANE_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(BUILD)-release -j $(JOBS) --target vortane
+	@python3 -c 'import json, sys; c = json.load(open(sys.argv[1])); \
+	  bad = [e["file"] for e in c if "-DVORTANE_RELEASE=1" not in e["command"]]; \
+	  sys.exit("compiled without VORTANE_RELEASE: " + ", ".join(bad)) if bad else print(len(c), "sources compiled with VORTANE_RELEASE")' \
+	  $(BUILD)-release/compile_commands.json
+	@echo "release program: $(BUILD)-release/App/vortane"
 
 # A few pictures of the current game, drawn headless, under $(BUILD)/screenshots/: the start-up
 # scene, the game scene before the first touch, and during a scripted drag; and clips.png, every
@@ -70,4 +83,4 @@ fuzz-ci: fuzz-build
 	tests/fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_CI_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-release $(FUZZ_BUILD)
