@@ -56,25 +56,31 @@ std::size_t CapSegmentIndex::Hash(const Cell& cell) {
 }
 
 CapSegmentIndex::CapSegmentIndex(const std::vector<engine::Vector3>& points) : _points(points) {
+    // Grouping by cell in three linear passes: count the points of each cell, give each cell its
+    // range of _order, then fill the ranges in point order (so a cell lists its points ascending).
     const std::size_t count = points.size();
-    std::vector<std::pair<Cell, std::uint32_t>> entries(count);
-    for (std::size_t i = 0; i < count; ++i) entries[i] = {CellOf(points[i]), static_cast<std::uint32_t>(i)};
-    std::sort(entries.begin(), entries.end());
-    _order.resize(count);
-    for (std::size_t i = 0; i < count; ++i) _order[i] = entries[i].second;
-
     std::size_t capacity = 16;
-    while (capacity < count * 4) capacity *= 2;
+    while (capacity < count * 2) capacity *= 2;
     _buckets.assign(capacity, Bucket{});
-    for (std::size_t first = 0; first < count;) {
-        const Cell cell = entries[first].first;
-        std::size_t last = first + 1;
-        while (last < count && entries[last].first == cell) ++last;
-        std::size_t slot = Hash(cell) & (capacity - 1);
-        while (_buckets[slot].end > _buckets[slot].begin) slot = (slot + 1) & (capacity - 1);
-        _buckets[slot] = {cell, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last)};
-        first = last;
+    const std::size_t mask = capacity - 1;
+    std::vector<std::uint32_t> slotOf(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Cell cell = CellOf(points[i]);
+        std::size_t slot = Hash(cell) & mask;
+        while (_buckets[slot].end > _buckets[slot].begin && !(_buckets[slot].cell == cell)) slot = (slot + 1) & mask;
+        Bucket& bucket = _buckets[slot];
+        bucket.cell = cell;
+        ++bucket.end; // the count for now; begin is 0
+        slotOf[i] = static_cast<std::uint32_t>(slot);
     }
+    std::uint32_t next = 0;
+    for (Bucket& bucket : _buckets) {
+        const std::uint32_t size = bucket.end;
+        bucket.begin = bucket.end = next; // end is the fill position until the last pass is done
+        next += size;
+    }
+    _order.resize(count);
+    for (std::size_t i = 0; i < count; ++i) _order[_buckets[slotOf[i]].end++] = static_cast<std::uint32_t>(i);
 }
 
 const CapSegmentIndex::Bucket* CapSegmentIndex::FindBucket(const Cell& cell) const {

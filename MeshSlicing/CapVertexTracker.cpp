@@ -45,6 +45,18 @@ void CapVertexTracker::Add(engine::Vector3 position) {
     ++_count;
 }
 
+void CapVertexTracker::Reserve(std::size_t count) {
+    if ((count + 1) * 2 <= _keys.size()) return;
+    if (_count > 0) {
+        while ((count + 1) * 2 > _keys.size()) Grow();
+        return;
+    }
+    std::size_t capacity = 64;
+    while ((count + 1) * 2 > capacity) capacity *= 2;
+    _keys.assign(capacity, Key{});
+    _used.assign(capacity, 0);
+}
+
 void CapVertexTracker::Grow() {
     std::vector<Key> oldKeys = std::move(_keys);
     std::vector<unsigned char> oldUsed = std::move(_used);

@@ -17,6 +17,8 @@ public:
 
     /// Forgets every position.
     void Clear();
+    /// Makes room for `count` positions, so that adding them never regrows the table.
+    void Reserve(std::size_t count);
     /// Whether a position with exactly the bits of `position` was added.
     bool Contains(engine::Vector3 position) const;
     /// Adds `position` (adding one that is held already changes nothing).

@@ -163,7 +163,8 @@ bool Cutter::CreateCuttedObjects(CutterInfo& info) {
         Transform* meshTransform = target.MeshTransform();
         if (!meshTransform) throw engine::InvalidOperationException("The target has no mesh transform any more.");
         for (int i = 0; i < 2; ++i) {
-            const CutterMesh& half = (*info.CutterMeshes)[static_cast<std::size_t>(i)];
+            // The halves are not needed once they are pieces: their arrays move into the meshes.
+            CutterMesh& half = (*info.CutterMeshes)[static_cast<std::size_t>(i)];
             SceneObject* root = SceneObject::Create("[Cutterd]" + target.Name() + std::to_string(i));
             made.push_back(root);
             root->transform().SetPositionAndRotation(targetTransform.position(), targetTransform.rotation());
@@ -171,12 +172,12 @@ bool Cutter::CreateCuttedObjects(CutterInfo& info) {
 
             auto mesh = std::make_shared<engine::Mesh>();
             mesh->name = "Split Mesh";
-            mesh->SetVertices(half.Vertices);
-            mesh->SetTriangles(half.Triangles);
-            mesh->SetNormals(half.Normals);
-            mesh->SetUVs(half.UVs);
-            mesh->SetSubMeshCount(half.SubMeshCount());
-            for (int k = 0; k < half.SubMeshCount(); ++k) mesh->SetTriangles(half.GetIndices(k), k);
+            mesh->SetVertices(std::move(half.Vertices));
+            mesh->SetNormals(std::move(half.Normals));
+            mesh->SetUVs(std::move(half.UVs));
+            std::vector<std::vector<int>> subMeshes = half.TakeIndices();
+            mesh->SetSubMeshCount(static_cast<int>(subMeshes.size()));
+            for (std::size_t k = 0; k < subMeshes.size(); ++k) mesh->SetTriangles(std::move(subMeshes[k]), static_cast<int>(k));
 
             SceneObject* piece = nullptr;
             if (info.NeedAnimation) {
@@ -199,7 +200,7 @@ bool Cutter::CreateCuttedObjects(CutterInfo& info) {
                 animator->SetAvatar(ownerAnimator->avatar());
                 animator->Play(state.fullPathHash, 0, state.normalizedTime);
                 mesh->SetBindposes(snapshot.Bindposes());
-                mesh->SetBoneWeights(half.BoneWeights);
+                mesh->SetBoneWeights(std::move(half.BoneWeights));
 
                 piece = SceneObject::Create("Split Object");
                 auto* renderer = piece->AddComponent<engine::SkinnedMeshRenderer>();

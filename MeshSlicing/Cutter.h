@@ -68,7 +68,8 @@ public:
                                 engine::Vector3 normal, CutterCallback callback, std::any userdata);
 
     /// Builds the pieces of a successful geometry step and hands them out: the target's Cutted,
-    /// auto-destroy, OnCutted, then the callback with success. False, with the error logged and the
+    /// auto-destroy, OnCutted, then the callback with success. Consumes the halves in `info` (their
+    /// arrays move into the pieces' meshes), so the cost stays linear in the pieces' size. False, with the error logged and the
     /// objects made so far destroyed, when the pieces cannot be built; nothing is handed out then.
     /// Game thread; `info` has a live target and its halves.
     static bool CreateCuttedObjects(CutterInfo& info);

@@ -36,6 +36,11 @@ const std::vector<int>& CutterMesh::GetIndices(int index) const {
     return _subMeshIndices[static_cast<std::size_t>(index)];
 }
 
+std::vector<std::vector<int>> CutterMesh::TakeIndices() {
+    _subMeshCount = 0;
+    return std::exchange(_subMeshIndices, {});
+}
+
 void CutterMesh::SetIndices(std::vector<std::vector<int>> indices) {
     _subMeshIndices = std::move(indices);
     _subMeshCount = static_cast<int>(_subMeshIndices.size());

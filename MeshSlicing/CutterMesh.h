@@ -35,6 +35,8 @@ public:
     const std::vector<int>& GetIndices(int index) const;
     /// Stores the index lists and sets the sub-mesh count to their number.
     void SetIndices(std::vector<std::vector<int>> indices);
+    /// Moves the index lists out, leaving a mesh without sub-meshes.
+    std::vector<std::vector<int>> TakeIndices();
 
     /// The source mesh of a snapshot; null for a slicing result.
     std::shared_ptr<engine::Mesh> Mesh;

@@ -225,6 +225,7 @@ void MeshCut::Capping(MeshCutData& data) {
     CapVertexTracker& tracker = data.CapVertTracker;
     tracker.Clear();
     if (count == 0) return;
+    tracker.Reserve(count);
 
     // Polygons as lists of new-vertex numbers, closed once all are chained.
     std::vector<std::size_t> polygon;

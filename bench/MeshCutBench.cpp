@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <random>
 #include <type_traits>
 #include <vector>
@@ -218,51 +220,95 @@ std::shared_ptr<engine::Mesh> EngineMesh(const Arrays& a) {
     return mesh;
 }
 
+// A static target of about `triangles` triangles in the current runtime, with a cut ready to be built
+// into pieces again and again.
+class PieceSetup {
+public:
+    explicit PieceSetup(int triangleCount) : arrays(SphereArrays(triangleCount, false)) {
+        engine::SceneObject* object = engine::SceneObject::Create("Ball");
+        object->AddComponent<engine::MeshFilter>()->SetSharedMesh(EngineMesh(arrays));
+        object->AddComponent<engine::MeshRenderer>()->SetSharedMaterials({std::make_shared<engine::Material>()});
+        target = object->AddComponent<MeshCutter::CutterTarget>();
+        target->SetMesh(&object->transform());
+        info.CutterTarget = engine::Handle<MeshCutter::ICutterTarget>(target, target);
+        info.CutterPlane = kPlane;
+        info.AutoDestroyTarget = false;
+        info.CutterObject = std::make_unique<MeshCutter::CutterObject>(*target, false); // makes the object's own mesh
+        halves = MeshCut::Cut(*info.CutterObject, kPlane);
+        info.CutterCallback = [this](bool, const std::vector<engine::Handle<engine::SceneObject>>& p,
+                                     const std::optional<CutterPlane>&, const std::any&) { pieces = p; };
+        triangles = static_cast<double>(arrays.subMeshes[0].size() / 3);
+    }
+
+    /// Seconds of the snapshot as a cut starts.
+    double TimeSnapshot() {
+        const auto start = Clock::now();
+        auto snapshot = std::make_unique<MeshCutter::CutterObject>(*target, false);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        std::swap(info.CutterObject, snapshot);
+        return seconds;
+    }
+    /// Seconds of building the two pieces from fresh halves (their copy is not timed); the pieces are
+    /// freed afterwards, outside the timing.
+    double TimePieces(engine::Runtime& runtime) {
+        info.CutterMeshes = halves; // the build consumes them
+        const auto start = Clock::now();
+        MeshCutter::Cutter::CreateCuttedObjects(info);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        for (auto& piece : pieces) engine::Object::Destroy(piece->parent());
+        runtime.Step(1.0f / 60.0f);
+        return seconds;
+    }
+
+    Arrays arrays;
+    MeshCutter::CutterTarget* target = nullptr;
+    MeshCutter::CutterInfo info;
+    std::optional<std::array<CutterMesh, 2>> halves;
+    std::vector<engine::Handle<engine::SceneObject>> pieces;
+    double triangles = 0;
+};
+
+engine::RuntimeOptions BenchRuntimeOptions() {
+    engine::RuntimeOptions options;
+    options.persistentDataPath = std::filesystem::temp_directory_path() / "vortane-bench";
+    return options;
+}
+
 // The game thread's share of a cut of a static target: the snapshot as the cut starts, and building the
 // two pieces (objects, engine meshes, renderers) once the halves are back.
 void GameThreadCut(benchmark::State& state) {
-    engine::RuntimeOptions options;
-    options.persistentDataPath = std::filesystem::temp_directory_path() / "vortane-bench";
-    engine::Runtime runtime(options);
-    const Arrays arrays = SphereArrays(static_cast<int>(state.range(0)), false);
-    engine::SceneObject* object = engine::SceneObject::Create("Ball");
-    object->AddComponent<engine::MeshFilter>()->SetSharedMesh(EngineMesh(arrays));
-    object->AddComponent<engine::MeshRenderer>()->SetSharedMaterials({std::make_shared<engine::Material>()});
-    auto* target = object->AddComponent<MeshCutter::CutterTarget>();
-    target->SetMesh(&object->transform());
-
-    MeshCutter::CutterInfo info;
-    info.CutterTarget = engine::Handle<MeshCutter::ICutterTarget>(target, target);
-    info.CutterPlane = kPlane;
-    info.AutoDestroyTarget = false;
-    info.CutterObject = std::make_unique<MeshCutter::CutterObject>(*target, false); // makes the object's own mesh
-    info.CutterMeshes = MeshCut::Cut(*info.CutterObject, kPlane);
-    std::vector<engine::Handle<engine::SceneObject>> pieces;
-    info.CutterCallback = [&pieces](bool, const std::vector<engine::Handle<engine::SceneObject>>& p,
-                                    const std::optional<CutterPlane>&, const std::any&) { pieces = p; };
-    const double triangles = static_cast<double>(arrays.subMeshes[0].size() / 3);
-
+    engine::Runtime runtime(BenchRuntimeOptions());
+    PieceSetup setup(static_cast<int>(state.range(0)));
     double snapshotSeconds = 0, piecesSeconds = 0, copySeconds = 0;
     for (auto _ : state) {
-        auto start = Clock::now();
-        auto snapshot = std::make_unique<MeshCutter::CutterObject>(*target, false);
-        const double snapshotTime = std::chrono::duration<double>(Clock::now() - start).count();
-        std::swap(info.CutterObject, snapshot);
-        start = Clock::now();
-        MeshCutter::Cutter::CreateCuttedObjects(info);
-        const double piecesTime = std::chrono::duration<double>(Clock::now() - start).count();
+        const double snapshotTime = setup.TimeSnapshot();
+        const double piecesTime = setup.TimePieces(runtime);
         state.SetIterationTime(snapshotTime + piecesTime);
         snapshotSeconds += snapshotTime;
         piecesSeconds += piecesTime;
-        copySeconds += CopyInputAndOutput(info.CutterObject->CutterMesh, *info.CutterMeshes);
-        for (auto& piece : pieces) engine::Object::Destroy(piece->parent());
-        runtime.Step(1.0f / 60.0f); // frees them, outside the timing
+        copySeconds += CopyInputAndOutput(setup.info.CutterObject->CutterMesh, *setup.halves);
     }
     const auto n = static_cast<double>(state.iterations());
-    state.counters["triangles"] = triangles;
+    state.counters["triangles"] = setup.triangles;
     state.counters["snapshot_us"] = snapshotSeconds / n * 1e6;
     state.counters["pieces_us"] = piecesSeconds / n * 1e6;
     state.counters["ratio_to_copy"] = copySeconds > 0 ? (snapshotSeconds + piecesSeconds) / copySeconds : 0;
+}
+
+// Whether piece construction grows with the pieces' size only: the cost at 100k triangles against ten
+// times the cost at 10k, both timed in turn in this run (1 means linear).
+void PieceConstructionScaling(benchmark::State& state) {
+    engine::Runtime runtime(BenchRuntimeOptions());
+    PieceSetup small(10000), large(100000);
+    double smallSeconds = 0, largeSeconds = 0;
+    for (auto _ : state) {
+        const double s = small.TimePieces(runtime);
+        const double l = large.TimePieces(runtime);
+        state.SetIterationTime(s + l);
+        smallSeconds += s;
+        largeSeconds += l;
+    }
+    state.counters["ratio_100k_to_10x_10k"] = largeSeconds / (10.0 * smallSeconds);
 }
 
 } // namespace
@@ -282,5 +328,6 @@ BENCHMARK(GameThreadCut)
     ->Arg(100000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(PieceConstructionScaling)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Capping)->RangeMultiplier(8)->Range(64, 32768)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
