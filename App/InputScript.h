@@ -15,9 +15,11 @@ namespace app {
 /// The file is JSON: {"events": [{"frame": 10, "type": "press", "x": 270, "y": 300}, ...]} with
 /// frames counted from 0 and these types: "press" (pointer button down at x, y), "move" (pointer
 /// to x, y), "release" (button up, at x, y when given), "key" (the key "key" pressed in that frame
-/// and released in the next), "keyDown" and "keyUp". Positions are screen pixels from the
-/// bottom-left corner, as the engine's input reports them; "button" is 0 (primary, the default),
-/// 1 or 2. Events of one frame apply in file order.
+/// and released in the next), "keyDown" and "keyUp". Positions are in screen units from the
+/// bottom-left corner, as the engine's input reports them: the screen is 1920 units high and as
+/// wide as the window's aspect makes it (1080 for the default 540x960), whatever --size says
+/// (ScreenScaling). "button" is 0 (primary, the default), 1 or 2. Events of one frame apply in
+/// file order.
 class InputScript {
 public:
     /// Reads `path`; throws engine::DataFileException naming the file (and the field, such as
