@@ -589,7 +589,11 @@ void PhysicsWorld::RebuildBody(BodySlot& slot) {
     body.setCollisionShape(shape);
 
     float volume = 0.0f;
-    for (ColliderSlot* c : slot.solids) volume += c->built.volume;
+    slot.solidLayers = 0;
+    for (ColliderSlot* c : slot.solids) {
+        volume += c->built.volume;
+        slot.solidLayers |= 1u << c->layer;
+    }
     if (rigidbody._density) rigidbody._mass = std::max(*rigidbody._density * volume, kMinMass);
     float mass = std::max(rigidbody._mass, kMinMass);
 
@@ -953,8 +957,10 @@ void PhysicsWorld::Deliver(std::vector<Contact>& current) {
 namespace {
 
 bool ContainsPoint(const Collider& c, Vector3 point) {
-    Vector3 q = c.ClosestPoint(point);
-    return (q - point).sqrMagnitude() <= 1e-12f && !(c.DescribeShape().kind == ShapeSpec::Kind::Mesh && !c.DescribeShape().convex);
+    const ShapeSpec spec = c.DescribeShape();
+    if (spec.kind == ShapeSpec::Kind::Mesh && !spec.convex) return false; // no inside
+    Vector3 q = ShapeClosestPoint(spec, c.Frame(), point);
+    return (q - point).sqrMagnitude() <= 1e-12f;
 }
 
 struct RayCallback final : btCollisionWorld::RayResultCallback {
@@ -970,7 +976,7 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         if (!tag) return false;
         if (tag->trigger && !triggers) return false;
         if (tag->collider) return (mask >> tag->layer) & 1u;
-        return true; // a body: its colliders are looked at one by one
+        return tag->body && (mask & tag->body->solidLayers) != 0; // then its colliders one by one
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;

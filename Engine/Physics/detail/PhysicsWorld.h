@@ -94,6 +94,7 @@ struct BodySlot {
     bool shapeDirty = true;
     int layer = -1;
     std::uintptr_t chainKey = 0;
+    std::uint32_t solidLayers = 0;     ///< the layers of its solids, one bit each (for ray masks)
     Vector3 scale = Vector3::one();    ///< the object's world scale at the last sync
     Vector3 com;                       ///< centre of mass in the object's rotated, unscaled frame
     Vector3 lastPosition;              ///< object pose the world last wrote or took up
