@@ -5,6 +5,7 @@
 #include "Engine/Math/BoneWeight.h"
 #include "Engine/Math/Vector2.h"
 #include "Engine/Math/Vector3.h"
+#include "MeshSlicing/CutterMesh.h"
 
 namespace MeshCutter {
 
@@ -29,6 +30,21 @@ public:
     /// index lies outside the target's arrays, engine::InvalidOperationException without a target mesh;
     /// nothing is added then.
     void AddTriangle(int p1, int p2, int p3, int submesh);
+    /// AddTriangle(p1, p2, p3, submesh) for a caller that has checked the indices against the target's
+    /// arrays already and holds `list`, the sub-mesh list of this side to add to: no checks.
+    void AddCheckedTriangle(int p1, int p2, int p3, std::vector<int>& list) {
+        const CutterMesh& target = *_targetMesh;
+        const int base = static_cast<int>(Vertices.size());
+        list.insert(list.end(), {base, base + 1, base + 2});
+        Triangles.insert(Triangles.end(), {base, base + 1, base + 2});
+        const std::size_t i1 = static_cast<std::size_t>(p1), i2 = static_cast<std::size_t>(p2),
+                          i3 = static_cast<std::size_t>(p3);
+        Vertices.insert(Vertices.end(), {target.Vertices[i1], target.Vertices[i2], target.Vertices[i3]});
+        Normals.insert(Normals.end(), {target.Normals[i1], target.Normals[i2], target.Normals[i3]});
+        UVs.insert(UVs.end(), {target.UVs[i1], target.UVs[i2], target.UVs[i3]});
+        if (target.HasBoneWeight())
+            BoneWeights.insert(BoneWeights.end(), {target.BoneWeights[i1], target.BoneWeights[i2], target.BoneWeights[i3]});
+    }
     /// Adds a new triangle into sub-mesh `submesh`, its corners reversed when they wind against
     /// `faceNormal`; bone weights are stored only when the target mesh has them. Throws
     /// engine::IndexOutOfRangeException when the sub-mesh list does not exist.

@@ -138,15 +138,19 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
     std::array<bool, 3> sides{};
     for (int k = 0; k < subMeshCount; ++k) {
         const SubMeshCounts& c = counts[static_cast<std::size_t>(k)];
-        data.LeftSide.SubIndices.emplace_back().reserve((c.left + c.crossed * 2) * 3);
-        data.RightSide.SubIndices.emplace_back().reserve((c.right + c.crossed * 2) * 3);
+        std::vector<int>& leftList = data.LeftSide.SubIndices.emplace_back();
+        std::vector<int>& rightList = data.RightSide.SubIndices.emplace_back();
+        leftList.reserve((c.left + c.crossed * 2) * 3);
+        rightList.reserve((c.right + c.crossed * 2) * 3);
         const std::vector<int>& indices = victimMesh.GetIndices(k);
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
             const int p1 = indices[i], p2 = indices[i + 1], p3 = indices[i + 2];
             sides = {vertexSides[static_cast<std::size_t>(p1)] != 0, vertexSides[static_cast<std::size_t>(p2)] != 0,
                      vertexSides[static_cast<std::size_t>(p3)] != 0};
             if (sides[0] == sides[1] && sides[1] == sides[2]) {
-                (sides[0] ? data.LeftSide : data.RightSide).AddTriangle(p1, p2, p3, k);
+                // Checked above against every array a corner is read from.
+                if (sides[0]) data.LeftSide.AddCheckedTriangle(p1, p2, p3, leftList);
+                else data.RightSide.AddCheckedTriangle(p1, p2, p3, rightList);
             } else {
                 CutFace(k, sides, p1, p2, p3, data);
             }
