@@ -210,6 +210,7 @@ int Run(const Options& options) {
     auto last = began;
     auto titleShown = began;
     double frameSeconds = 1.0 / 60.0;
+    double workSeconds = 0.0;
     for (; options.frames < 0 || frame < options.frames; ++frame) {
         if (window && !window->PumpEvents(runtime)) break;
         if (runtime.quitRequested()) break;
@@ -226,16 +227,18 @@ int Run(const Options& options) {
         window->Present();
         // Frame pacing: the target frame rate when vertical sync is off (the start-up sets 60).
         const int fps = runtime.targetFrameRate();
+        const auto spent = Clock::now() - start;
         if (fps > 0 && runtime.vSyncCount() == 0) {
             const auto budget = std::chrono::duration<double>(1.0 / fps);
-            const auto spent = Clock::now() - start;
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
         if (options.showFps) {
+            // The work of a frame (update and drawing) and the pace the frames come at.
+            workSeconds = 0.9 * workSeconds + 0.1 * std::chrono::duration<double>(spent).count();
             frameSeconds = 0.9 * frameSeconds + 0.1 * std::chrono::duration<double>(Clock::now() - start).count();
             if (Clock::now() - titleShown > std::chrono::milliseconds(500)) {
-                char title[96];
-                std::snprintf(title, sizeof title, "Vortane - %.1f ms per frame (%.0f fps)", frameSeconds * 1000.0, 1.0 / frameSeconds);
+                char title[128];
+                std::snprintf(title, sizeof title, "Vortane - frame %.1f ms, %.0f fps", workSeconds * 1000.0, 1.0 / frameSeconds);
                 window->SetTitle(title);
                 titleShown = Clock::now();
             }

@@ -55,16 +55,17 @@ struct FrameLight {
 void Collect(SceneObject& object, std::vector<Renderer*>& renderers, std::vector<ParticleSystem*>& particles,
              Light*& light) {
     if (!object.activeInHierarchy() || object.IsDestroyRequested()) return;
-    for (Renderer* r : object.GetComponents<Renderer>())
-        if (r->enabled()) renderers.push_back(r);
-    for (ParticleSystem* p : object.GetComponents<ParticleSystem>())
-        if (p->enabled() && p->isPlaying()) particles.push_back(p);
-    if (!light)
-        for (Light* l : object.GetComponents<Light>())
-            if (l->enabled()) {
-                light = l;
-                break;
-            }
+    for (const auto& component : object.components()) {
+        if (component->IsDestroyRequested()) continue;
+        Component* c = component.get();
+        if (auto* r = dynamic_cast<Renderer*>(c)) {
+            if (r->enabled()) renderers.push_back(r);
+        } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
+            if (p->enabled() && p->isPlaying()) particles.push_back(p);
+        } else if (auto* l = dynamic_cast<Light*>(c)) {
+            if (!light && l->enabled()) light = l;
+        }
+    }
     for (auto& child : object.children()) Collect(*child, renderers, particles, light);
 }
 
