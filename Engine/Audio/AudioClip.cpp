@@ -82,7 +82,13 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::vector<std::uint8_t> bytes,
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataFileException(path.string(), "", "the file does not exist or cannot be read");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        // A folder opens like a file and fails on the first read; so does a file whose read breaks off.
+        throw DataFileException(path.string(), "", "the file cannot be read");
+    }
     return FromBytes(std::move(bytes), path.string());
 }
 
