@@ -1,6 +1,6 @@
 // The audio manager's configuration resource "AudioConfig": the file under assets/Resources, its
-// JSON, its fields and the clips it names (one real WAV and one broken file sit in the scratch
-// assets, so inputs reach both the decoder's success and its refusal).
+// JSON, its fields and the clips it names (a real WAV, a broken one and a folder named like a clip
+// sit in the scratch assets, so inputs reach the decoder's success and its refusals).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     auto broken = wav;
     broken.resize(20); // cut inside the format chunk
     fuzzing::WriteInput(world.assets() / "Sounds" / "Broken.wav", broken.data(), broken.size());
+    std::filesystem::create_directories(world.assets() / "Sounds" / "Folder.wav"); // a folder named like a clip
     return 0;
 }
 
