@@ -17,7 +17,8 @@ public:
     /// Main (base) colour (opaque white by default); multiplies the texture. Alpha below 1 draws
     /// the surface blended over what lies behind it.
     Color color = Color::white();
-    /// Name of the shader the drawing back end uses ("Standard" by default).
+    /// Name of the shader the drawing back end uses ("Standard" by default; "Unlit" draws as
+    /// `unlit` does).
     std::string shader = "Standard";
     /// Texture sampled with the mesh's first texture coordinates, times `color`; null: `color`
     /// alone. A texture that failed to load is Texture::Placeholder().

@@ -221,7 +221,7 @@ struct SceneRenderer::Impl {
     void BindMaterial(detail::GlProgram& program, const Material& material) {
         glUniform4f(program.Uniform("uColor"), material.color.r, material.color.g, material.color.b, material.color.a);
         glUniform3f(program.Uniform("uEmission"), material.emission.r, material.emission.g, material.emission.b);
-        glUniform1i(program.Uniform("uUnlit"), material.unlit ? 1 : 0);
+        glUniform1i(program.Uniform("uUnlit"), material.unlit || material.shader == "Unlit" ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, material.mainTexture ? textures.Get(material.mainTexture, frame) : whiteTexture);
     }
