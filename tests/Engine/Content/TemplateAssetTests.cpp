@@ -150,3 +150,19 @@ TEST_F(Templates, FieldsHoldCurvesTransitionsOfClipsInsideModelsAndTimelines) {
     bad["objects"][0]["components"][0]["fields"]["transition"]["clip"] = "Models/Player#Moonwalk";
     EXPECT_THROW(SceneTemplate::FromJson(bad, "motion.json")->Instantiate(), DataFileException);
 }
+
+// Every engine-level template survives a dump: loading what the dump wrote builds the same tree,
+// bones, meshes, materials and colliders included, and so does a clone of it.
+TEST_F(Templates, EveryEngineTemplateDumpsToAFileThatBuildsTheSameTree) {
+    for (const char* path : {"Templates/Player", "Templates/Enemies/Grunt", "Templates/Props/Barrel", "Templates/Stage/Tile",
+                             "Templates/Goal"}) {
+        SCOPED_TRACE(path);
+        SceneObject* first = SceneTemplate::Load(path)->Instantiate();
+        const auto dump = SceneTemplate::Dump(*first);
+        SceneObject* second = SceneTemplate::FromJson(dump, std::string(path) + " dump")->Instantiate();
+        EXPECT_EQ(SceneTemplate::Dump(*second), dump);
+        auto clone = SceneTemplate::Dump(*SceneObject::Instantiate(*first));
+        clone["objects"][0]["name"] = dump["objects"][0]["name"];
+        EXPECT_EQ(clone, dump);
+    }
+}
