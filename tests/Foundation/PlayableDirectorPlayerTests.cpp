@@ -312,6 +312,8 @@ TEST_F(ControllerTest, StartingBesideAPlayingDirectorPlaysAndTheStreamsCompleteA
     Object::Destroy(object);
     Frame(kFrame);
     EXPECT_EQ(completed, 6);
+    Frames(2, kFrame);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << "the completion check ends quietly with its component";
 }
 
 TEST_F(ControllerTest, ATimelineOfNoLengthNeitherFailsNorLeavesTheTable) {
