@@ -6,6 +6,7 @@
 
 #include "Engine/Animation/AnimationClip.h"
 #include "Engine/Animation/AnimationPlayer.h"
+#include "Engine/Core/JsonFieldReader.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Core/Transform.h"
@@ -278,6 +279,28 @@ TEST_F(TimelineFileTest, ADirectorWithABadTimelineLogsItAndTheSceneGoesOn) {
     Author("Timelines/Broken", R"({"tracks": [{"type": "LaserTrack"}]})");
     EXPECT_EQ(AssetDatabase::Load<TimelineAsset>("Timelines/Broken"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "tracks[0].type"));
+}
+
+TEST_F(TimelineFileTest, AnAuthoredDirectorNamingABadTimelineLoadsWithoutIt) {
+    Author("Timelines/Good", R"({"duration": 1, "tracks": [{"type": "ActivationTrack", "clips": [{"duration": 1}]}]})");
+    Author("Timelines/Broken", R"({"duration": 1, "tracks": [{"type": "ActivationTrack", "clips": [{"start": "soon"}]}]})");
+    auto* director = SceneObject::Create("Director")->AddComponent<PlayableDirector>();
+    const auto good = nlohmann::json::parse(R"({"playableAsset": "Timelines/Good", "extrapolationMode": 1,
+        "initialTime": 0.5, "playOnAwake": true})");
+    JsonFieldReader goodReader(good, "Scenes/Combo.json");
+    director->VisitFields(goodReader);
+    ASSERT_NE(director->playableAsset(), nullptr);
+    EXPECT_EQ(director->extrapolationMode(), DirectorWrapMode::Loop);
+    EXPECT_DOUBLE_EQ(director->initialTime(), 0.5);
+
+    const auto bad = nlohmann::json::parse(R"({"playableAsset": "Timelines/Broken"})");
+    JsonFieldReader badReader(bad, "Scenes/Combo.json");
+    EXPECT_NO_THROW(director->VisitFields(badReader));
+    EXPECT_EQ(director->playableAsset(), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Broken.json"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "tracks[0].clips[0].start"));
+    director->Play();
+    EXPECT_NO_THROW(Frames(2));
 }
 
 } // namespace
