@@ -152,6 +152,10 @@ void Tween::Goto(float position, bool andPlay) {
     if (endless && !std::isfinite(position)) return;
     if (std::isnan(position)) position = 0.0f;
     auto keep = shared_from_this();
+    if (!TargetAlive()) {
+        Kill(false);
+        return;
+    }
     EnsureStartup();
     const float full = Duration(true);
     _elapsed = std::clamp(position, 0.0f, full);
@@ -170,6 +174,10 @@ void Tween::Goto(float position, bool andPlay) {
 void Tween::Complete() {
     if (_killed || _complete || _loops < 0) return;
     auto keep = shared_from_this();
+    if (!TargetAlive()) {
+        Kill(false);
+        return;
+    }
     EnsureStartup();
     _elapsed = Duration(true);
     _completedLoops = _loops;

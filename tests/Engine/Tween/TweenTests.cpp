@@ -160,6 +160,14 @@ TEST_F(TweenTest, ADestroyedTargetKillsTheTween) {
     Object::Destroy(&target->sceneObject());
     EXPECT_NO_THROW(Frames(3));
     EXPECT_FALSE(tween->IsActive());
+    // Completing or moving a tween whose target went before it ever ran kills it quietly too.
+    auto* third = &SceneObject::Create("Third")->transform();
+    auto late = Tweens::MoveX(*third, 1, 1.0f);
+    late->Pause(); // a paused tween does not notice its target go
+    Object::Destroy(&third->sceneObject());
+    Frame();
+    EXPECT_NO_THROW(late->Kill(true));
+    EXPECT_FALSE(late->IsActive());
 }
 
 TEST_F(TweenTest, AwaitEndEndsWithTheTweenAndCancellationStopsItWhereItIs) {
