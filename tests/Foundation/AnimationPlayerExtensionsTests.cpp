@@ -104,6 +104,22 @@ TEST_F(AwaitablePlays, EachOverloadPlaysWithItsFadeAndCompletesWithItsValue) {
     EXPECT_EQ(byState.GetResult(), &keyed);
 }
 
+TEST_F(AwaitablePlays, TheStateAndKeyOverloadsWithoutAFadePlayAtOnce) {
+    int keyObject = 0;
+    AnimationState& keyed = player->CreateState(AnimationKey(&keyObject), Slide(0.25f, false));
+    auto byKey = AnimationPlayerExtensions::PlayTask(*player, AnimationKey(&keyObject));
+    EXPECT_EQ(keyed.weight(), 1.0f);
+    Frames(2, 0.125f);
+    ASSERT_TRUE(byKey.IsCompleted());
+    EXPECT_EQ(byKey.GetResult(), &keyed);
+    AnimationState& other = player->GetOrCreateState(Slide(0.25f, false));
+    auto byState = AnimationPlayerExtensions::PlayTask(*player, &other);
+    EXPECT_EQ(other.weight(), 1.0f);
+    EXPECT_EQ(keyed.weight(), 0.0f);
+    Frames(2, 0.125f);
+    EXPECT_EQ(byState.GetResult(), &other);
+}
+
 TEST_F(AwaitablePlays, AStateThatNeverEndsLeavesTheTaskPending) {
     auto clip = Slide(0.5f, false);
     auto task = AnimationPlayerExtensions::PlayTask(*player, clip);

@@ -303,4 +303,20 @@ TEST_F(TimelineFileTest, AnAuthoredDirectorNamingABadTimelineLoadsWithoutIt) {
     EXPECT_NO_THROW(Frames(2));
 }
 
+TEST_F(TimelineFileTest, ATimelineTransitionReadsItsAuthoredFields) {
+    Author("Timelines/Idle", R"({"duration": 2, "tracks": []})");
+    TimelineTransition idle;
+    const auto fields = nlohmann::json::parse(R"({"asset": "Timelines/Idle", "fadeDuration": 0.1, "speed": 1.5, "loop": true})");
+    JsonFieldReader reader(fields, "Templates/Player.json");
+    idle.VisitFields(reader);
+    ASSERT_NE(idle.asset(), nullptr);
+    EXPECT_DOUBLE_EQ(idle.asset()->duration, 2.0);
+    EXPECT_FLOAT_EQ(idle.fadeDuration(), 0.1f);
+    auto* player = SceneObject::Create("Player")->AddComponent<AnimationPlayer>();
+    AnimationState* state = player->Play(idle);
+    EXPECT_TRUE(state->isLooping());
+    EXPECT_FLOAT_EQ(state->speed(), 1.5f);
+    EXPECT_FLOAT_EQ(state->length(), 2.0f);
+}
+
 } // namespace
