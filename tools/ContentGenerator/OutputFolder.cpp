@@ -3,6 +3,9 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
+
+#include <unistd.h>
 
 namespace content {
 
@@ -17,7 +20,8 @@ void OutputFolder::Write(const std::string& relativePath, const std::vector<std:
         }
     }
     std::filesystem::create_directories(file.parent_path());
-    const auto temporary = file.string() + ".tmp";
+    // One temporary name per process: builds in several folders may run the generator at once.
+    const auto temporary = file.string() + "." + std::to_string(::getpid()) + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -6,6 +6,7 @@
 #include "Engine/Content/GltfLoader.h"
 #include "Engine/Render/MeshFilter.h"
 #include "Engine/Render/SkinnedMeshRenderer.h"
+#include "Engine/Render/Texture.h"
 #include "tests/Engine/Content/ContentFixture.h"
 
 using namespace engine;
@@ -125,4 +126,15 @@ TEST_F(Models, SliceablePropsAreClosedAndFaceOutward) {
         EXPECT_GT(content_tests::SignedVolume(mesh.vertices(), subMeshes), 0.0);
         EXPECT_EQ(static_cast<std::size_t>(mesh.subMeshCount()), model->meshMaterials[0].size());
     }
+}
+
+TEST_F(Models, StagePiecesShowTheirTileTextureFromTheTexturesFolder) {
+    auto model = LoadModel("Models/Stage/Tile");
+    auto tiles = model->FindMaterial("StageTiles");
+    ASSERT_NE(tiles, nullptr);
+    ASSERT_NE(tiles->mainTexture, nullptr);
+    EXPECT_EQ(tiles->mainTexture->width(), 64);
+    EXPECT_NE(tiles->mainTexture, Texture::Placeholder());
+    EXPECT_EQ(AssetDatabase::Load<Material>("Models/Stage/Tile#StageTiles"), tiles);
+    EXPECT_EQ(AssetDatabase::Load<Material>("Materials/CutFace")->name, "CutFace");
 }
