@@ -118,9 +118,8 @@ AnimationState* AnimationPlayer::Play(AnimationKey key, float fadeDuration, Fade
 }
 
 AnimationState* AnimationPlayer::PlayState(AnimationState& state, float fadeDuration, FadeMode mode) {
-    // A non-looping state that has run to its end (held there, or stopped) starts again.
-    const bool ended = !state.isLooping() && state.length() >= 0.0f && state.time() >= state.length() &&
-                       (!state.isPlaying() || state.weight() <= 0.0f);
+    // A non-looping state that has run to its end starts again; any other goes on from its time.
+    const bool ended = !state.isLooping() && state.time() >= state.length() && state.time() > 0.0f;
     if (mode == FadeMode::FromStart || ended) state.SetTime(0.0f);
     state.SetIsPlaying(true);
     _current = &state;

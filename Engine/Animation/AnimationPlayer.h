@@ -17,7 +17,8 @@ class PoseMixer;
 /// Plays clips and timelines on its object and the objects under it by transitions: each play
 /// makes one state the current one and, with a fade duration, cross-fades the weights of the
 /// others to 0 while it fades in (without one, the others stop at once). States are kept per
-/// key and reused. Every frame in the animation phase the player advances its states (scaled
+/// key and reused: playing a state again goes on from its time, except that a non-looping state
+/// that has reached its end starts again from 0. Every frame in the animation phase the player advances its states (scaled
 /// game time times speed(); nothing while the graph is paused), raises their end events, and
 /// blends their poses into the bones, the transforms by path and the canvas-group opacities.
 /// Game thread.

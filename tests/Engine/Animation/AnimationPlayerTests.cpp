@@ -188,6 +188,13 @@ TEST_F(AnimationPlayerTest, PlayingAgainKeepsTheTimeAndStoppingRestartsIt) {
     player->Stop(clip);
     EXPECT_FALSE(player->IsPlaying(clip));
     EXPECT_EQ(player->Play(clip)->time(), 0.0f);
+    Frames(25, 0.1f); // past its end
+    AnimationState* replayed = player->Play(clip);
+    EXPECT_EQ(replayed->time(), 0.0f) << "an ended clip starts again";
+    int ends = 0;
+    replayed->events().OnEnd().Add([&] { ++ends; });
+    Frames(25, 0.1f);
+    EXPECT_EQ(ends, 1);
 }
 
 TEST_F(AnimationPlayerTest, ClipTransitionsShareTheClipsStateAndSetItsSpeed) {
