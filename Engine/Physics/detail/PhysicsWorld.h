@@ -159,9 +159,6 @@ public:
     /// The collider of a hit on `object` (`part`: the compound child index, or -1).
     Collider* ColliderOf(const btCollisionObject* object, int part) const;
 
-    /// Bullet itself, for the benchmark's comparison and the tests of this library.
-    btDiscreteDynamicsWorld& bulletWorld() noexcept { return *_world; }
-
 private:
     struct Contact;
     void SyncCollider(ColliderSlot& slot);

@@ -89,6 +89,33 @@ TEST_F(CharacterControllerTest, ClimbsStepsUpToItsStepOffset) {
     }
 }
 
+TEST_F(CharacterControllerTest, WalksUpRampsNoSteeperThanItsSlopeLimit) {
+    struct Case {
+        float degrees;
+        bool climbs;
+    };
+    for (Case c : {Case{20.0f, true}, Case{65.0f, false}}) {
+        SCOPED_TRACE(testing::Message() << "ramp of " << c.degrees << " degrees");
+        runtime.reset();
+        runtime = std::make_unique<Runtime>(testing_support::OptionsFor(data.path()));
+        Floor();
+        // A long slab turned about z, its lower edge buried in the floor at x = 2.
+        SceneObject* ramp = Box("Ramp", {0, 0, 0}, {20, 1, 10});
+        const float a = c.degrees * 3.14159265f / 180.0f;
+        ramp->transform().SetRotation(Quaternion::Euler(0, 0, c.degrees));
+        ramp->transform().SetPosition({2 + 10 * std::cos(a) + 0.5f * std::sin(a), 10 * std::sin(a) - 0.5f * std::cos(a), 0});
+        Walker* player = Character({0, 0.01f, 0}, {1, 0, 0});
+        Steps(150);
+        if (c.climbs) {
+            EXPECT_GT(Feet(player).y, 0.3f) << "it has gone up the ramp";
+            EXPECT_TRUE(player->grounded);
+        } else {
+            EXPECT_LT(Feet(player).y, 0.35f) << "no higher than a step";
+            EXPECT_LT(Feet(player).x, 2.6f);
+        }
+    }
+}
+
 TEST_F(CharacterControllerTest, StandsOnDynamicDebris) {
     Floor();
     Rigidbody* debris = Cube("Debris", {0, 0.5f, 0});
