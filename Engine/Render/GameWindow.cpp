@@ -63,14 +63,22 @@ struct GameWindow::Impl {
 
 GameWindow::GameWindow(const std::string& title, int width, int height) : _impl(std::make_unique<Impl>()) {
     RequireDisplay();
+    const std::string display = HasEnv("WAYLAND_DISPLAY") && !HasEnv("DISPLAY") ? std::string("Wayland display '") + std::getenv("WAYLAND_DISPLAY") + "'"
+                                : HasEnv("DISPLAY") ? std::string("display '") + std::getenv("DISPLAY") + "'"
+                                                    : std::string("the display");
+#if defined(__linux__)
+    // The one display system the environment names, so that SDL does not wander off to others
+    // (which print their own complaints) when that display cannot be reached.
+    if (!HasEnv("SDL_VIDEODRIVER") && HasEnv("DISPLAY") != HasEnv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, HasEnv("DISPLAY") ? "x11" : "wayland");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw GraphicsContextException(std::string("Cannot start the video system (display '") +
-                                       (HasEnv("DISPLAY") ? std::getenv("DISPLAY") : "") + "'): " + SDL_GetError() +
+        throw GraphicsContextException("Cannot open the game window on " + display + ": " + SDL_GetError() +
                                        ". Run with --headless to play without a window.");
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw GraphicsContextException(std::string("The video driver '") + driver +
+        throw GraphicsContextException("Cannot open the game window on " + display + ": the video driver '" + driver +
                                        "' shows no window. Run with --headless to play without one.");
     }
     // Fit the window to the display's usable area, keeping the portrait aspect.
