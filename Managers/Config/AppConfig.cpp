@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
+#include "Engine/Core/JsonFieldReader.h"
 #include "Managers/Config/ConfigAsset.h"
-#include "Managers/Config/ConfigReader.h"
 
 namespace Torvask {
 namespace {
-void ReadUnit(const ConfigReader& reader, AppConfig::MAXAdsAdUnitConfig& unit) {
+void ReadUnit(const engine::JsonFieldReader& reader, AppConfig::MAXAdsAdUnitConfig& unit) {
     reader.Read("Category", unit.Category);
     reader.ReadEnum("AdType", unit.AdType,
                     {{"BannerView", AdType::BannerView},
@@ -22,9 +22,12 @@ void ReadUnit(const ConfigReader& reader, AppConfig::MAXAdsAdUnitConfig& unit) {
     reader.Read("AdUnitId", unit.AdUnitId);
 }
 
-void ReadMAXPlatform(const ConfigReader& reader, AppConfig::MAXAdsConfigPlatform& platform) {
+void ReadMAXPlatform(const engine::JsonFieldReader& reader, AppConfig::MAXAdsConfigPlatform& platform) {
     reader.Read("AdmobAppID", platform.AdmobAppID);
-    reader.ReadList<AppConfig::MAXAdsAdUnitConfig>("AdUnitList", platform.AdUnitList, ReadUnit);
+    if (!reader.Has("AdUnitList")) return;
+    const auto units = reader.List("AdUnitList");
+    platform.AdUnitList.assign(units.size(), AppConfig::MAXAdsAdUnitConfig{});
+    for (std::size_t i = 0; i < units.size(); ++i) ReadUnit(units[i], platform.AdUnitList[i]);
 }
 } // namespace
 
@@ -35,26 +38,22 @@ std::string AppConfig::MAXAdsConfig::SdkKeyFromSetting() {
 
 AppConfig AppConfig::FromJson(const nlohmann::json& json, const std::string& resource) {
     AppConfig config;
-    const ConfigReader top(resource, json);
-    top.ReadRecord("Adjust", [&](const ConfigReader& adjust) {
-        adjust.ReadRecord("IOS", [&](const ConfigReader& r) { r.Read("AppToken", config.Adjust.IOS.AppToken); });
-        adjust.ReadRecord("Android", [&](const ConfigReader& r) { r.Read("AppToken", config.Adjust.Android.AppToken); });
-    });
-    top.ReadRecord("MAXAds", [&](const ConfigReader& max) {
-        max.ReadRecord("IOS", [&](const ConfigReader& r) { ReadMAXPlatform(r, config.MAXAds.IOS); });
-        max.ReadRecord("Android", [&](const ConfigReader& r) { ReadMAXPlatform(r, config.MAXAds.Android); });
-        max.Read("AppLovinSdkKey", config.MAXAds.AppLovinSdkKey);
-    });
+    const engine::JsonFieldReader top(json, resource, {}, {}, engine::JsonFieldPolicy::LogAndKeepDefault("Configuration"));
+    const auto adjust = top.Record("Adjust");
+    adjust.Record("IOS").Read("AppToken", config.Adjust.IOS.AppToken);
+    adjust.Record("Android").Read("AppToken", config.Adjust.Android.AppToken);
+    const auto max = top.Record("MAXAds");
+    ReadMAXPlatform(max.Record("IOS"), config.MAXAds.IOS);
+    ReadMAXPlatform(max.Record("Android"), config.MAXAds.Android);
+    max.Read("AppLovinSdkKey", config.MAXAds.AppLovinSdkKey);
     top.Read("IOSAppID", config.IOSAppID);
-    top.ReadRecord("PrivacySetting", [&](const ConfigReader& r) {
-        r.Read("GDPREnabled", config.PrivacySetting.GDPREnabled);
-        r.Read("GDPRConsentModuleClass", config.PrivacySetting.GDPRConsentModuleClass);
-    });
-    top.ReadRecord("AdManager", [&](const ConfigReader& r) {
-        r.Read("AudioMute", config.AdManager.AudioMute);
-        r.Read("InterstitialAdIntervalTimeSec", config.AdManager.InterstitialAdIntervalTimeSec);
-        r.Read("UpdateIntervalWhenPlayingVideoAd", config.AdManager.UpdateIntervalWhenPlayingVideoAd);
-    });
+    const auto privacy = top.Record("PrivacySetting");
+    privacy.Read("GDPREnabled", config.PrivacySetting.GDPREnabled);
+    privacy.Read("GDPRConsentModuleClass", config.PrivacySetting.GDPRConsentModuleClass);
+    const auto ads = top.Record("AdManager");
+    ads.Read("AudioMute", config.AdManager.AudioMute);
+    ads.Read("InterstitialAdIntervalTimeSec", config.AdManager.InterstitialAdIntervalTimeSec);
+    ads.Read("UpdateIntervalWhenPlayingVideoAd", config.AdManager.UpdateIntervalWhenPlayingVideoAd);
     return config;
 }
 

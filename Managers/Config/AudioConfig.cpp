@@ -1,12 +1,12 @@
 #include "Managers/Config/AudioConfig.h"
 
 #include "Engine/Core/Asset.h"
+#include "Engine/Core/JsonFieldReader.h"
 #include "Managers/Config/ConfigAsset.h"
-#include "Managers/Config/ConfigReader.h"
 
 namespace Torvask {
 namespace {
-void ReadList(const ConfigReader& reader, AudioConfig::AudioListConfig& list) {
+void ReadList(const engine::JsonFieldReader& reader, AudioConfig::AudioListConfig& list) {
     std::vector<std::string> paths;
     reader.Read("AudioList", paths);
     list.AudioList.assign(paths.size(), nullptr);
@@ -21,10 +21,10 @@ void ReadList(const ConfigReader& reader, AudioConfig::AudioListConfig& list) {
 
 AudioConfig AudioConfig::FromJson(const nlohmann::json& json, const std::string& resource) {
     AudioConfig config;
-    const ConfigReader top(resource, json);
+    const engine::JsonFieldReader top(json, resource, {}, {}, engine::JsonFieldPolicy::LogAndKeepDefault("Configuration"));
     top.Read("CreateAudioListener", config.CreateAudioListener);
-    top.ReadRecord("BGM", [&](const ConfigReader& r) { ReadList(r, config.BGM); });
-    top.ReadRecord("SE", [&](const ConfigReader& r) { ReadList(r, config.SE); });
+    ReadList(top.Record("BGM"), config.BGM);
+    ReadList(top.Record("SE"), config.SE);
     return config;
 }
 
