@@ -273,6 +273,22 @@ TEST_F(RigidbodyTest, InactiveOrDestroyedBodiesLeaveTheSimulation) {
     other->GetComponent<Collider>()->SetEnabled(false);
     Steps(50);
     EXPECT_LT(other->transform().position().y, -1.0f) << "without its collider it falls through the floor";
+
+    Rigidbody* crate = Cube("Crate", {-3, 3, 0});
+    Steps(5);
+    Object::Destroy(crate); // the body goes, its collider stays as a static one
+    Steps(30);
+    SceneObject* crateObject = nullptr;
+    for (auto& root : runtime->activeScene().roots())
+        if (root->name() == "Crate") crateObject = root.get();
+    ASSERT_NE(crateObject, nullptr);
+    EXPECT_EQ(crateObject->GetComponent<Rigidbody>(), nullptr);
+    const float y = crateObject->transform().position().y;
+    EXPECT_GT(y, 1.0f) << "it stopped falling";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-3, 10, 0}, {0, -1, 0}, hit, 20));
+    EXPECT_EQ(hit.collider, crateObject->GetComponent<Collider>());
+    EXPECT_NEAR(hit.point.y, y + 0.5f, 0.01f);
 }
 
 TEST_F(RigidbodyTest, ZeroScaleAndNonFiniteInputNeverGiveNaN) {
