@@ -294,6 +294,8 @@ engine::Task<> MAXAdsModule::waitForLateReward(AdCategory c, float seconds) {
     // The close goes on when the wait ends, and also when the dispatcher's object goes during it
     // (its routines are destroyed with it); not once the module itself is gone.
     struct FinishOnExit {
+        FinishOnExit(const std::shared_ptr<void>& lifetime, MAXAdsModule* owner, AdCategory category)
+            : module(lifetime), self(owner), c(category) {}
         std::weak_ptr<void> module;
         MAXAdsModule* self;
         AdCategory c;
@@ -307,11 +309,12 @@ engine::Task<> MAXAdsModule::waitForLateReward(AdCategory c, float seconds) {
                 engine::Debug::LogError("MAXAds: the close of a rewarded ad failed: unknown error");
             }
         }
-    } finish{_lifetime, this, c};
+    } finish(_lifetime, this, c);
     const float until = engine::Time::unscaledTime() + seconds;
-    std::weak_ptr<void> module = _lifetime;
+    // The condition holds only plain values: it reads the module's lifetime through the frame.
+    const std::weak_ptr<void>* module = &finish.module;
     co_await engine::WaitUntil([this, module, c, until] {
-        if (module.expired()) return true;
+        if (module->expired()) return true;
         std::lock_guard lock(_lock);
         return videoRewardedDict[c] || !pendingVideoCloses.count(c) || engine::Time::unscaledTime() >= until;
     });
