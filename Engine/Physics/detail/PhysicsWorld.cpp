@@ -488,7 +488,8 @@ void PhysicsWorld::SyncBody(BodySlot& slot, bool applyMoves) {
     std::uintptr_t key = ChainKey(object, chainDestroyed);
     bool valid = object.activeInHierarchy() && !rigidbody.IsDestroyRequested() && !chainDestroyed;
     int layer = object.layer();
-    const Vector3 scale = transform.parent() ? transform.lossyScale() : transform.localScale();
+    const bool root = object.parent() == nullptr; // a root's local values are its world values
+    const Vector3 scale = root ? transform.localScale() : transform.lossyScale();
     if (!slot.solids.empty() && (!valid || key != slot.chainKey || layer != slot.layer || !Same(scale, slot.scale))) {
         // The solids on the body's own object follow what has been read for the body.
         _scratch.clear();
@@ -509,8 +510,8 @@ void PhysicsWorld::SyncBody(BodySlot& slot, bool applyMoves) {
         slot.shapeDirty = true;
     }
     if (!valid) return;
-    Vector3 position = transform.position();
-    Quaternion rotation = transform.rotation();
+    Vector3 position = root ? transform.localPosition() : transform.position();
+    Quaternion rotation = root ? transform.localRotation() : transform.rotation();
     bool finite = IsFinite(position) && IsFinite(rotation);
     if (slot.shapeDirty) {
         if (finite) slot.lastPosition = position, slot.lastRotation = rotation;
@@ -809,12 +810,14 @@ void PhysicsWorld::WriteBack() {
         Vector3 position = Ours(t.getOrigin()) - rotation * slot.com;
         if (!IsFinite(position) || !IsFinite(rotation)) continue;
         if (Same(position, slot.lastPosition) && Same(rotation, slot.lastRotation)) continue;
-        Transform& transform = slot.rigidbody->transform();
-        transform.SetPositionAndRotation(position, rotation);
-        if (transform.parent()) { // what the transform holds after its own arithmetic
-            slot.lastPosition = transform.position();
+        Transform& transform = *slot.transform;
+        if (slot.object->parent()) {
+            transform.SetPositionAndRotation(position, rotation);
+            slot.lastPosition = transform.position(); // what the transform holds after its own arithmetic
             slot.lastRotation = transform.rotation();
         } else {
+            transform.SetLocalPosition(position);
+            transform.SetLocalRotation(rotation);
             slot.lastPosition = position;
             slot.lastRotation = rotation;
         }
