@@ -4,7 +4,7 @@
 namespace engine {
 
 /// An upright capsule moved by code, not by forces: blocked by static colliders and bodies
-/// (dynamic ones included, which it stands on but does not push), climbing steps up to
+/// (dynamic ones included: it stands on debris and never shoves bodies aside), climbing steps up to
 /// `stepOffset` and standing only on surfaces no steeper than `slopeLimit`. It takes part in
 /// trigger contacts. The capsule of `height` and `radius` sits at `center` (local point); its
 /// axis stays world up whatever the rotation. Game thread.
