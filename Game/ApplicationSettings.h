@@ -2,7 +2,7 @@
 #include "Game/AuthoredJson.h"
 #include "Game/DebugSettings.h"
 #include "Game/GameSettings.h"
-#include "Game/Scenes/Game/PlayerSettings.h"
+#include "Game/Scenes/Game/Player.h"
 
 namespace Vortane {
 
@@ -14,7 +14,7 @@ public:
     /// Development aids.
     const DebugSettings& debug() const noexcept { return _debugSettings; }
     /// The player.
-    const Scenes::Game::PlayerSettings& player() const noexcept { return _playerSettings; }
+    const Scenes::Game::Player::Settings& player() const noexcept { return _playerSettings; }
 
     /// The record authored in `fields`, code defaults for absent fields.
     static ApplicationSettings FromJson(const AuthoredJson& fields);
@@ -22,7 +22,7 @@ public:
 private:
     GameSettings _gameSettings;
     DebugSettings _debugSettings;
-    Scenes::Game::PlayerSettings _playerSettings;
+    Scenes::Game::Player::Settings _playerSettings;
 };
 
 } // namespace Vortane

@@ -28,8 +28,8 @@ void ProjectInstaller::InstallBindings() {
     bindings.Bind<const ApplicationSettings>().FromInstance(std::shared_ptr<const ApplicationSettings>(_settings, &settings));
     bindings.Bind<const GameSettings>().FromInstance(std::shared_ptr<const GameSettings>(_settings, &settings.game()));
     bindings.Bind<const DebugSettings>().FromInstance(std::shared_ptr<const DebugSettings>(_settings, &settings.debug()));
-    bindings.Bind<const Scenes::Game::PlayerSettings>().FromInstance(
-        std::shared_ptr<const Scenes::Game::PlayerSettings>(_settings, &settings.player()));
+    bindings.Bind<const Scenes::Game::Player::Settings>().FromInstance(
+        std::shared_ptr<const Scenes::Game::Player::Settings>(_settings, &settings.player()));
     bindings.Bind<const LevelMastersVO>().FromInstance(_levelMasters->masters());
     bindings.Bind<LevelProgressSaveData>().FromInstance(LevelProgressSaveData::Instance());
 }

@@ -16,7 +16,7 @@ class ProjectInstaller final : public engine::Installer {
     ENGINE_COMPONENT(ProjectInstaller)
 public:
     /// Starts the ads manager, then binds `Torvask::AdManager` to it, the settings records
-    /// (`ApplicationSettings`, `GameSettings`, `DebugSettings`, `PlayerSettings`) to those of the
+    /// (`ApplicationSettings`, `GameSettings`, `DebugSettings`, `Player::Settings`) to those of the
     /// settings asset, `LevelMastersVO` to the catalogue of the level-masters asset and
     /// `LevelProgressSaveData` to its one instance. Throws InvalidOperationException when either
     /// asset has not been given.

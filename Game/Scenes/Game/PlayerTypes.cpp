@@ -1,0 +1,26 @@
+#include "Game/Scenes/Game/PlayerTypes.h"
+
+#include "Engine/Core/ComponentRegistry.h"
+#include "Game/Scenes/Game/Player.h"
+#include "Game/Scenes/Game/PlayerAutoAttackTarget.h"
+#include "Game/Scenes/Game/PlayerAutoAttackTrigger.h"
+#include "Game/Scenes/Game/PlayerCharacter.h"
+#include "Game/Scenes/Game/PlayerInstaller.h"
+#include "Game/Scenes/Game/PlayerKnockBackTrigger.h"
+#include "Game/Scenes/Game/PlayerTimeline.h"
+
+namespace Vortane::Scenes::Game {
+
+void PlayerTypes::Register() {
+    engine::ComponentRegistry::Register<Player>();
+    engine::ComponentRegistry::Register<PlayerInstaller>();
+    engine::ComponentRegistry::Register<PlayerCharacter>();
+    engine::ComponentRegistry::Register<PlayerController>();
+    engine::ComponentRegistry::Register<PlayerAttacker>();
+    engine::ComponentRegistry::Register<PlayerTimeline>();
+    engine::ComponentRegistry::Register<PlayerKnockBackTrigger>();
+    engine::ComponentRegistry::Register<PlayerAutoAttackTrigger>();
+    engine::ComponentRegistry::Register<PlayerAutoAttackTarget>();
+}
+
+} // namespace Vortane::Scenes::Game
