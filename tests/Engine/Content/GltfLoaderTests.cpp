@@ -1,7 +1,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <cctype>
 #include <limits>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -156,4 +158,36 @@ TEST_F(GltfFiles, ModelPathsStayInsideTheAssetsFolder) {
     EXPECT_THROW(GltfLoader::Load("/etc/passwd"), DataFileException);
     EXPECT_THROW(GltfLoader::Load("Models/Missing"), DataFileException);
     EXPECT_EQ(AssetDatabase::Load<Mesh>("Models/Player#NoSuchMesh"), nullptr);
+}
+
+// Files changed at random, digits of the JSON (indices, counts, offsets) and bytes of the buffer,
+// either load or are refused naming the file; under the sanitizers nothing reads outside a buffer.
+TEST_F(GltfFiles, RandomlyChangedFilesLoadOrAreRefused) {
+    std::mt19937 random(14);
+    const std::string valid = ModelJson(Buffer()).dump();
+    int refused = 0;
+    for (int i = 0; i < 400; ++i) {
+        std::string text;
+        if (i % 2 == 0) {
+            text = valid;
+            for (int k = 0; k < 3; ++k) {
+                std::size_t at = random() % text.size();
+                while (at < text.size() && !std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+                if (at < text.size()) text[at] = static_cast<char>('0' + random() % 10);
+            }
+        } else {
+            Buffer buffer;
+            auto* bytes = reinterpret_cast<std::uint8_t*>(&buffer);
+            for (int k = 0; k < 4; ++k) bytes[random() % sizeof(Buffer)] = static_cast<std::uint8_t>(random());
+            text = ModelJson(buffer).dump();
+        }
+        try {
+            LoadText(text)->Instantiate();
+        } catch (const DataFileException& e) {
+            EXPECT_EQ(e.File(), "hostile.gltf");
+            ++refused;
+        }
+        Frame();
+    }
+    EXPECT_GT(refused, 50);
 }
