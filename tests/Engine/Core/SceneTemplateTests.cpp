@@ -1,3 +1,5 @@
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "Engine/Core/AssetDatabaseTesting.h"
@@ -183,4 +185,28 @@ TEST_F(SceneTemplates, ATemplateThatContainsItselfIsRefused) {
     }
     Frame();
     EXPECT_TRUE(runtime->activeScene().roots().empty()) << "the partly built tree is destroyed";
+}
+
+// Files changed at random (a character replaced, a piece cut out) instantiate or are refused
+// naming the file; nothing else is thrown and the sanitizers see no bad read.
+TEST_F(SceneTemplates, RandomlyChangedFilesInstantiateOrAreRefused) {
+    std::mt19937 random(14);
+    const std::string valid = kGuard;
+    const std::string alphabet = "0123456789{}[]\",:-. aeiontz";
+    int refused = 0;
+    for (int i = 0; i < 300; ++i) {
+        std::string text = valid;
+        if (i % 3 == 0) text.erase(random() % text.size(), 1 + random() % 20);
+        else text[random() % text.size()] = alphabet[random() % alphabet.size()];
+        Author("Templates/Changed", text);
+        AssetDatabaseTesting::ClearCache();
+        try {
+            SceneTemplate::Load("Templates/Changed")->Instantiate();
+        } catch (const DataFileException& e) {
+            EXPECT_NE(std::string(e.what()).find("Changed.json"), std::string::npos);
+            ++refused;
+        }
+        Frame();
+    }
+    EXPECT_GT(refused, 100);
 }
