@@ -1,0 +1,101 @@
+#include "tests/Game/PlayerFixture.h"
+
+using namespace engine;
+using namespace player_tests;
+
+namespace {
+
+class PlayerAttack : public PlayerStage {
+protected:
+    /// A press released after `frames` frames, without moving the pointer.
+    void Tap(int frames = 3) {
+        Press();
+        Frames(frames - 1);
+        Release();
+    }
+    /// The combo motions played from now until the combo ends (or `limit` frames), in order; in
+    /// each motion the finger is pressed and lifted again `releaseAt` frames after its start when
+    /// `releases` says so for that motion's place in the chain.
+    std::vector<std::string> ComboChain(std::vector<bool> releases, int releaseAt = 18, int earlyReleaseAt = -1) {
+        std::vector<std::string> played;
+        int sinceStart = 0;
+        std::size_t motion = 0;
+        for (int i = 0; i < 600 && (played.empty() || attacker->isAttacking()); ++i) {
+            const std::string now = Playing();
+            if (now.rfind("Combo", 0) == 0 && attacker->isAttacking() && (played.empty() || now != played.back())) {
+                played.push_back(now);
+                sinceStart = 0;
+                ++motion;
+            }
+            const bool release = motion > 0 && motion <= releases.size() && releases[motion - 1];
+            if (sinceStart == earlyReleaseAt && motion == 1) runtime->input().PressPointer();
+            if (sinceStart == earlyReleaseAt + 1 && motion == 1) runtime->input().ReleasePointer();
+            if (release && sinceStart == releaseAt - 1) runtime->input().PressPointer();
+            if (release && sinceStart == releaseAt) runtime->input().ReleasePointer();
+            Frame();
+            ++sinceStart;
+        }
+        return played;
+    }
+};
+
+} // namespace
+
+TEST_F(PlayerAttack, APressReleasedWithin0Point3SecondsIsOneTapAndALongerOneNone) {
+    Spawn();
+    int taps = 0;
+    auto subscription = attacker->TriggerAsObservable().Subscribe([&](const Unit&) { ++taps; });
+    struct Case {
+        const char* name;
+        int frames;
+        int taps;
+    };
+    for (const Case& c : {Case{"0.2 s", 12, 1}, Case{"0.4 s", 24, 0}, Case{"one frame", 1, 1}}) {
+        SCOPED_TRACE(c.name);
+        taps = 0;
+        Press();
+        Frames(c.frames - 1);
+        Release();
+        EXPECT_EQ(taps, c.taps);
+        Frames(90); // any combo ends
+    }
+    subscription.Dispose();
+}
+
+TEST_F(PlayerAttack, ReleasesInTheOpenWindowsChainTheCombosAndWrapAround) {
+    Spawn();
+    Tap();
+    EXPECT_EQ(Playing(), "Combo1") << "a tap while idle starts the combo with its first motion";
+    EXPECT_TRUE(attacker->isAttacking());
+    const auto played = ComboChain({true, true, true, false});
+    EXPECT_EQ(played, (std::vector<std::string>{"Combo1", "Combo2", "Combo3", "Combo1"}))
+        << "a motion that ends without a release ends the combo";
+    EXPECT_FALSE(attacker->isAttacking());
+    EXPECT_FALSE(player->isAttacking());
+}
+
+TEST_F(PlayerAttack, AReleaseBeforeTheMinimumDurationIsIgnoredAndNotRemembered) {
+    Spawn();
+    struct Case {
+        const char* name;
+        bool laterRelease;
+        std::vector<std::string> played;
+    };
+    for (const Case& c : {Case{"early release only", false, {"Combo1"}}, Case{"then a release in the window", true, {"Combo1", "Combo2"}}}) {
+        SCOPED_TRACE(c.name);
+        Tap();
+        EXPECT_EQ(ComboChain({c.laterRelease, false}, 18, 5), c.played);
+        Frames(60);
+    }
+}
+
+TEST_F(PlayerAttack, WithoutComboMotionsATapEndsItsComboAtTheNextFrame) {
+    Spawn();
+    timeline->combos().clear();
+    Tap();
+    EXPECT_TRUE(attacker->isAttacking());
+    Frame();
+    EXPECT_FALSE(attacker->isAttacking()) << "no motion to play, no endless pass within one frame";
+    Frames(3);
+    EXPECT_EQ(Playing(), "Idle");
+}
