@@ -1,0 +1,29 @@
+package android.app;
+
+import android.content.Context;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.TimeUnit;
+
+/** Stand-in of an activity with a UI thread of its own ("Android UI"), started by the JVM. */
+public class Activity extends Context {
+    private final ExecutorService ui = Executors.newSingleThreadExecutor(r -> {
+        Thread t = new Thread(r, "Android UI");
+        t.setDaemon(true);
+        return t;
+    });
+
+    public Activity() {}
+
+    public void runOnUiThread(Runnable action) { ui.execute(action); }
+
+    /** Test hook: waits until the runnables posted so far have run. */
+    public void waitForUiThread() throws InterruptedException {
+        java.util.concurrent.Future<?> f = ui.submit(() -> {});
+        try {
+            f.get(10, TimeUnit.SECONDS);
+        } catch (Exception e) {
+            throw new IllegalStateException("the UI thread did not get idle", e);
+        }
+    }
+}
