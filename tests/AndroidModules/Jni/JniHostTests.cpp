@@ -98,9 +98,9 @@ TEST_F(JniProxies, ACppErrorInsideAProxyNeverUnwindsThroughJava) {
     foreign->simulated.Shutdown();
 }
 
-using JniThreads = JniHostTest;
+using JniOtherThread = JniHostTest;
 
-TEST_F(JniThreads, TheStandInsAreOnlyOnTheApplicationsClassLoader) {
+TEST_F(JniOtherThread, TheStandInsAreOnlyOnTheApplicationsClassLoader) {
     auto system = JavaClass("java.lang.ClassLoader").CallStatic<JavaObject>("getSystemClassLoader");
     try {
         system.Call<JavaObject>("loadClass", std::string("android.os.Bundle"));
@@ -110,7 +110,7 @@ TEST_F(JniThreads, TheStandInsAreOnlyOnTheApplicationsClassLoader) {
     }
 }
 
-TEST_F(JniThreads, ClassesAreFoundFromNativeThreadsWhichAreDetachedWhenTheyEnd) {
+TEST_F(JniOtherThread, ClassesAreFoundFromANativeThreadWhichIsDetachedWhenItEnds) {
     std::string name;
     std::string failure;
     bool aliveInside = false;
@@ -136,7 +136,7 @@ TEST_F(JniThreads, ClassesAreFoundFromNativeThreadsWhichAreDetachedWhenTheyEnd) 
     EXPECT_EQ(puts[0].call.thread, worker.get_id());
 }
 
-TEST_F(JniThreads, ACallbackOnTheSdksOwnThreadReachesTheBridge) {
+TEST_F(JniOtherThread, ACallbackOnTheSdksOwnThreadReachesTheBridge) {
     class StartListener final : public JavaProxy {
     public:
         StartListener() : JavaProxy("com.applovin.sdk.AppLovinSdk$SdkInitializationListener") {
@@ -160,7 +160,7 @@ TEST_F(JniThreads, ACallbackOnTheSdksOwnThreadReachesTheBridge) {
     EXPECT_EQ(host->CallsTo("android.os.Bundle", "putInt").at(0).threadName, "SDK");
 }
 
-TEST_F(JniThreads, RunnablesOnTheUiThread) {
+TEST_F(JniOtherThread, RunnablesOnTheUiThread) {
     class Job final : public JavaProxy {
     public:
         Job() : JavaProxy("java.lang.Runnable") {
