@@ -45,7 +45,12 @@ using namespace Vortane::Scenes::Game;
 /// A runtime over the real assets with a stage, the drag input and the scene's bindings; Spawn()
 /// puts the player's template on it.
 class PlayerStage : public testing_support::RuntimeTest {
-protected:
+public:
+    using RuntimeTest::Frame;
+    using RuntimeTest::Frames;
+    using RuntimeTest::log;
+    using RuntimeTest::runtime;
+
     static constexpr float kDt = 1.0f / 60.0f;
 
     explicit PlayerStage(float moveSpeed = 3.0f) {
@@ -69,8 +74,10 @@ protected:
         bus->DeclareSignal<Vortane::PlayerDroppedDownSignal>().OptionalSubscriber();
         bus->Subscribe<Vortane::PlayerDroppedDownSignal>([this](const Vortane::PlayerDroppedDownSignal&) { ++drops; });
         scene->Bind<Vortane::IInput>().FromInstance(drag);
-        scene->Bind<const Player::Settings>().FromInstance(std::make_shared<const Player::Settings>(
-            PlayerController::Settings::WithMoveSpeed(moveSpeed), PlayerAttacker::Settings()));
+        settings = std::make_shared<const Player::Settings>(PlayerController::Settings::WithMoveSpeed(moveSpeed),
+                                                            PlayerAttacker::Settings());
+        // Taken when the first player is injected, so a test may author its own first.
+        scene->Bind<const Player::Settings>().FromMethod([this] { return settings; });
         scene->InjectHierarchy(*canvas);
         floor = Box("Stage", Vortane::Layer::Stage, {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 40.0f});
     }
@@ -149,6 +156,7 @@ protected:
 
     std::shared_ptr<engine::DiContainer> scene = std::make_shared<engine::DiContainer>();
     std::shared_ptr<engine::SignalBus> bus;
+    std::shared_ptr<const Player::Settings> settings;
     engine::SceneObject* canvas = nullptr;
     Vortane::CanvasDragInput* drag = nullptr;
     engine::SceneObject* floor = nullptr;
