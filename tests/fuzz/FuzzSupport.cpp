@@ -100,6 +100,7 @@ void Fail(std::string_view message) {
     if (g_world && !g_world->lastLine().empty())
         std::fprintf(stderr, "last log line: %s\n", g_world->lastLine().c_str());
     std::fflush(stderr);
+    RemoveScratch(); // abort skips the exit handlers
     std::abort();
 }
 
