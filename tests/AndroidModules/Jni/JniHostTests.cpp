@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "AndroidModules/Adjust/AdjustPlugin_Android.h"
 #include "AndroidModules/FirebaseAnalytics/FirebaseAnalyticsPlugin_Android.h"
 #include "Engine/Android/AndroidBridge.h"
 #include "Engine/Android/JavaClass.h"
@@ -335,6 +336,38 @@ TEST_F(JniKitModules, TheAnalyticsPluginsCallsResolveOnTheJvm) {
     EXPECT_FALSE(JavaClass("com.google.firebase.analytics.FirebaseAnalytics")
                      .CallStatic<JavaObject>("getInstance", activity)
                      .Call<bool>("collectionEnabledForTests"));
+}
+
+TEST_F(JniKitModules, AnAttributionChangeOnTheSdkThreadBecomesTheInstallSource) {
+    Torvask::FirebaseAnalyticsPlugin_Android analytics;
+    analytics.OnInitialize();
+    Torvask::AdjustPlugin_Android attribution;
+    attribution.SetPrivacyStatus(true);
+    std::string thread;
+    attribution.SetOnConversion([&](const std::string& network) {
+        thread = JavaThreadName();
+        analytics.SetInstallSource(network);
+    });
+    // A change without a network is not reported.
+    JavaClass("com.torvask.adjust.AdjustActivity").CallStatic("setNetworkForTests", std::optional<std::string>());
+    attribution.SetOnConversion([&](const std::string&) { ADD_FAILURE() << "a change without a network was reported"; });
+    JavaClass("com.torvask.adjust.AdjustActivity").CallStatic("setNetworkForTests", std::string("Organic"));
+    JavaClass("com.torvask.adjust.AdjustActivity").CallStatic("waitForSdkThread");
+
+    EXPECT_EQ(thread, "SDK");
+    auto registered = host->CallsTo("com.torvask.adjust.AdjustActivity", "registerOnAttributionChangedListener");
+    ASSERT_EQ(registered.size(), 2u);
+    EXPECT_EQ(registered[0].call.signature, "(Lcom/torvask/adjust/AdjustAttributionChangedListener;)V");
+    auto changes = host->CallsTo("onAttributionChanged");
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].threadName, "SDK");
+    EXPECT_TRUE(engine::android::IsNull(changes[1].call.args[0]));
+    auto property = host->CallsTo("setUserProperty");
+    ASSERT_EQ(property.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(property[0].call.args[0]), "install_source");
+    EXPECT_EQ(std::get<std::string>(property[0].call.args[1]), "Organic");
+    EXPECT_EQ(property[0].threadName, "SDK");
+    EXPECT_EQ(host->CallsTo("com.adjust.sdk.Adjust", "setEnabled").at(0).call.signature, "(Z)V");
 }
 
 } // namespace
