@@ -40,15 +40,17 @@ JavaVM* g_vm = nullptr;
 Cache g;
 std::mutex g_startMutex;
 std::mutex g_stateMutex;
-ObjectRef g_activity;
+// The VM's threads (its cleaner among them) may still call in while the process exits, so the
+// state they reach is never destroyed.
+ObjectRef& g_activity = *new ObjectRef();
 // Java thread id -> the native thread the host attached under it.
-std::map<std::int64_t, std::thread::id> g_nativeThreads;
+std::map<std::int64_t, std::thread::id>& g_nativeThreads = *new std::map<std::int64_t, std::thread::id>();
 // The live Java proxy of each C++ proxy (weak), so that a proxy keeps one Java identity.
 struct ProxyEntry {
     jweak object;
     std::shared_ptr<JavaProxy>* handle;
 };
-std::map<const JavaProxy*, ProxyEntry> g_proxies;
+std::map<const JavaProxy*, ProxyEntry>& g_proxies = *new std::map<const JavaProxy*, ProxyEntry>();
 std::atomic<int> g_nextThreadName{1};
 
 /// The calling thread's JNI environment; threads the VM did not start are attached on first use
@@ -64,6 +66,8 @@ struct ThreadAttachment {
             g_nativeThreads.erase(javaThread);
         }
         g_vm->DetachCurrentThread();
+        env = nullptr;
+        attachedHere = false;
     }
 };
 thread_local ThreadAttachment t_thread;
