@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Engine/Core/SceneTemplate.h"
+#include "Engine/Physics/CapsuleCollider.h"
+#include "Engine/Render/SkinnedMeshRenderer.h"
+#include "EnemyFixture.h"
+#include "Foundation/SubtractiveRandom.h"
+#include "Game/Scenes/Game/Enemy/AttackReactor.h"
+#include "Game/Scenes/Game/Enemy/EnemyController.h"
+#include "Game/Scenes/Game/Enemy/EnemyCutter.h"
+#include "Game/Scenes/Game/Enemy/EnemyGroup.h"
+
+namespace enemy_tests {
+namespace {
+
+using engine::Vector3;
+
+class Enemies : public EnemyStage {
+protected:
+    /// The enemy template `name` at `position`, injected from the scene.
+    engine::SceneObject* Place(const std::string& name, Vector3 position = Vector3::zero()) {
+        auto* enemy = engine::SceneTemplate::Load("Templates/Enemies/" + name)->Instantiate();
+        enemy->transform().SetPosition(position);
+        scene->InjectHierarchy(*enemy);
+        Frame();
+        return enemy;
+    }
+    void StartLevel() { bus->Fire(Vortane::StartLevelSignal{}); }
+    /// The piece objects a cut hung under `enemy` (the children that show a mesh of their own).
+    static std::vector<engine::SceneObject*> Pieces(engine::SceneObject& enemy) {
+        std::vector<engine::SceneObject*> pieces;
+        for (std::size_t i = 0; i < enemy.transform().childCount(); ++i) {
+            auto& child = enemy.transform().GetChild(i).sceneObject();
+            if (child.GetComponent<engine::MeshRenderer>()) pieces.push_back(&child);
+        }
+        return pieces;
+    }
+};
+
+TEST_F(Enemies, OnlyTheFirstQualifyingBladeContactCountsAndLateSubscribersGetIt) {
+    auto* enemy = Place("StandingGrunt");
+    auto* reactor = enemy->GetComponent<AttackReactor>();
+    ASSERT_NE(reactor, nullptr);
+    std::vector<engine::Collider*> hits;
+    reactor->TriggerAsObservable().Subscribe([&](engine::Handle<engine::Collider> c) { hits.push_back(c.get()); });
+
+    auto* wrongLayer = Blade(Vortane::Layer::Default);
+    auto* first = Blade();
+    auto* second = Blade();
+    struct Row { const char* what; engine::SceneObject* blade; bool reactorEnabled; std::size_t hitsAfter; };
+    const Row rows[] = {
+        {"a collider on another layer", wrongLayer, true, 0},
+        {"a blade while the reactor is disabled", first, false, 0},
+        {"the first qualifying blade", first, true, 1},
+        {"a later blade", second, true, 1},
+    };
+    for (const Row& row : rows) {
+        reactor->SetEnabled(row.reactorEnabled);
+        Touch(row.blade, {0.0f, 1.0f, 0.0f});
+        EXPECT_EQ(hits.size(), row.hitsAfter) << row.what;
+        Withdraw(row.blade);
+    }
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0], first->GetComponent<engine::Collider>());
+    engine::Collider* late = nullptr;
+    reactor->TriggerAsObservable().Subscribe([&](engine::Handle<engine::Collider> c) { late = c.get(); });
+    EXPECT_EQ(late, hits[0]) << "a subscriber after the hit gets the same collider at once";
+}
+
+TEST_F(Enemies, AKnockAwayLeavesOneDeadMaterialAndHidesTheBodyOnceOutOfView) {
+    auto* camera = CameraAt({0.0f, 1.0f, -6.0f});
+    auto* enemy = Place("StandingGrunt");
+    auto* renderer = enemy->GetComponentInChildren<engine::SkinnedMeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_GT(renderer->sharedMaterials().size(), 1u);
+    StartLevel();
+    Touch(Blade(), {0.0f, 1.0f, 0.0f});
+
+    EXPECT_EQ(kills, 1);
+    ASSERT_EQ(renderer->sharedMaterials().size(), 1u);
+    EXPECT_EQ(renderer->sharedMaterials()[0], engine::AssetDatabase::Load<engine::Material>("Models/Runt#RuntAccent"));
+    EXPECT_EQ(enemy->layer(), Vortane::Layer::Victim);
+    EXPECT_FALSE(enemy->GetComponent<EnemyController>()->enabled());
+    EXPECT_FALSE(enemy->GetComponent<engine::CapsuleCollider>()->enabled());
+    EXPECT_TRUE(enemy->activeSelf()) << "still in view";
+
+    camera->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+    Frame();
+    EXPECT_FALSE(enemy->activeSelf()) << "out of view: deactivated at the next sample";
+}
+
+TEST_F(Enemies, ATwoPieceCutDrawsSixValuesInOrderAndGivesPiecesTheirMaterials) {
+    CameraAt({0.0f, 1.0f, -6.0f});
+    auto* enemy = Place("StandingBrute");
+    auto* reactor = enemy->GetComponent<EnemyCutter>();
+    auto* body = enemy->transform().Find("Brute");
+    ASSERT_NE(body, nullptr);
+    StartLevel();
+    Touch(Blade(), {0.0f, 1.0f, 0.0f});
+    ASSERT_TRUE(FramesUntil([&] { return !body->sceneObject().activeSelf(); }, 120)) << "the cut succeeded";
+
+    const auto pieces = Pieces(*enemy);
+    ASSERT_EQ(pieces.size(), 2u);
+    Vortane::SubtractiveRandom reference(reactor->GetInstanceID());
+    auto draw = [&](float min, float max) { return (max - min) * static_cast<float>(reference.NextDouble()) + min; };
+    const Vector3 from = player->character()->transform().position();
+    const auto dead = engine::AssetDatabase::Load<engine::Material>("Models/Runt#RuntAccent");
+    for (auto* piece : pieces) {
+        const float a = draw(-20.0f, 20.0f), b = draw(-20.0f, 20.0f), c = draw(10.0f, 15.0f);
+        auto* rb = piece->GetComponent<engine::Rigidbody>();
+        ASSERT_NE(rb, nullptr);
+        const Vector3 spin = Vector3::Normalize(Vector3(a, b, 0.0f));
+        const Vector3 got = Vector3::Normalize(rb->angularVelocity());
+        EXPECT_NEAR(got.x, spin.x, 1e-3f) << piece->name();
+        EXPECT_NEAR(got.y, spin.y, 1e-3f) << piece->name();
+        const Vector3 centre = piece->GetComponent<engine::MeshFilter>()->sharedMesh()->bounds().center;
+        const Vector3 d = Vector3::Normalize(enemy->transform().position() + centre - from);
+        EXPECT_NEAR(rb->velocity().y, d.y * 10.0f + c, 1e-3f) << piece->name();
+        EXPECT_EQ(piece->layer(), Vortane::Layer::Victim);
+
+        const auto& materials = piece->GetComponent<engine::MeshRenderer>()->sharedMaterials();
+        ASSERT_EQ(materials.size(), 2u);
+        EXPECT_EQ(materials[0], engine::AssetDatabase::Load<engine::Material>("Models/Brute#BruteBody"));
+        EXPECT_EQ(materials[1], dead);
+    }
+}
+
+TEST_F(Enemies, TheKillIsSignalledAtTheHitWhileAFailingCutIsRetried) {
+    auto* enemy = Place("StandingBrute");
+    auto* body = enemy->transform().Find("Brute");
+    StartLevel();
+    auto* blade = Blade();
+    blade->transform().SetEulerAngles({90.0f, 0.0f, 0.0f}); // its plane faces along z
+    Touch(blade, {0.0f, 1.0f, -0.4f});                     // inside the body's capsule, in front of the mesh
+    EXPECT_EQ(kills, 1);
+    Frames(20);
+    EXPECT_TRUE(body->sceneObject().activeSelf()) << "every attempt misses the mesh";
+    EXPECT_TRUE(Pieces(*enemy).empty());
+
+    blade->transform().SetPosition({0.0f, 1.0f, 0.0f}); // the next attempt takes the blade's new pose
+    ASSERT_TRUE(FramesUntil([&] { return !body->sceneObject().activeSelf(); }, 60));
+    EXPECT_EQ(Pieces(*enemy).size(), 2u);
+    EXPECT_EQ(kills, 1);
+}
+
+TEST_F(Enemies, AWalkingEnemyWaitsForTheLevelAndStandsStillWhileHidden) {
+    auto* enemy = Place("WalkingGrunt");
+    const float startZ = enemy->transform().position().z;
+    Frames(30);
+    EXPECT_FLOAT_EQ(enemy->transform().position().z, startZ) << "walks in place before the level starts";
+    StartLevel();
+    Frames(30);
+    const float walked = enemy->transform().position().z;
+    EXPECT_LT(walked, startZ - 0.3f) << "walks at the player behind it";
+
+    enemy->SetActive(false);
+    Frames(30);
+    enemy->SetActive(true);
+    Frame();
+    EXPECT_NEAR(enemy->transform().position().z, walked, 0.1f) << "no steps while hidden";
+    StartLevel();
+    Frames(30);
+    EXPECT_LT(enemy->transform().position().z, walked - 0.3f) << "walks on once shown; a second start changes nothing";
+}
+
+TEST_F(Enemies, AGroupIsRevealedOnceByTheColliderTaggedPlayer) {
+    auto json = nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "Group", "components": [
+        {"id": 2, "type": "BoxCollider", "fields": {"isTrigger": true, "size": [2, 2, 2]}},
+        {"id": 3, "type": "EnemyGroup", "fields": {"_trigger": 2, "_group": 4}}],
+        "children": [{"id": 4, "name": "Members"}]}]})");
+    auto* group = engine::SceneTemplate::FromJson(json, "group")->Instantiate();
+    group->transform().SetPosition({0.0f, 1.0f, 5.0f});
+    scene->InjectHierarchy(*group);
+    auto* members = group->transform().Find("Members");
+    EXPECT_FALSE(members->sceneObject().activeSelf());
+
+    auto* stranger = Blade(Vortane::Layer::Default);
+    Touch(stranger, {0.0f, 1.0f, 5.0f});
+    EXPECT_FALSE(members->sceneObject().activeSelf()) << "an untagged collider reveals nothing";
+    auto* runner = Blade(Vortane::Layer::Default);
+    runner->SetTag("Player");
+    Touch(runner, {0.0f, 1.0f, 5.0f});
+    EXPECT_TRUE(members->sceneObject().activeSelf());
+    members->sceneObject().SetActive(false);
+    Withdraw(runner);
+    Touch(runner, {0.0f, 1.0f, 5.0f});
+    EXPECT_FALSE(members->sceneObject().activeSelf()) << "revealed once; later contacts are ignored";
+}
+
+TEST(EnemyCutterMaterials, PiecesShowEntryOneThenTheDeadMaterial) {
+    auto m = [](const char* name) {
+        auto material = std::make_shared<engine::Material>();
+        material->name = name;
+        return material;
+    };
+    const auto skin = m("Skin"), face = m("Face"), extra = m("Extra"), dead = m("Dead");
+    using List = std::vector<std::shared_ptr<engine::Material>>;
+    struct Row { const char* what; List own; List expected; };
+    const Row rows[] = {
+        {"mesh material and cut face", {skin, face}, {face, dead}},
+        {"three entries", {skin, face, extra}, {face, dead}},
+        {"a single entry", {skin}, {skin, dead}},
+        {"no entry", {}, {dead}},
+    };
+    for (const Row& row : rows) EXPECT_EQ(EnemyCutter::PieceMaterials(row.own, dead), row.expected) << row.what;
+}
+
+} // namespace
+} // namespace enemy_tests
