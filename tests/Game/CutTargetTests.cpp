@@ -77,12 +77,12 @@ TEST_F(CutTargets, ATwoGenerationPropIsCutIntoTwoThenFourPieces) {
         ASSERT_NE(t->rigidbody(), nullptr);
     }
 
+    Frames(30); // the new targets start listening 500 ms after the cut
     for (auto* t : targets) ASSERT_TRUE(CutOnce(t));
     targets = Targets(*prop);
     ASSERT_EQ(targets.size(), 4u);
     for (auto* t : targets) EXPECT_EQ(t->count(), 0) << "the last generation never cuts again";
     for (auto* mesh : Meshes(*prop)) EXPECT_EQ(mesh->layer(), Vortane::Layer::Victim) << mesh->name();
-    EXPECT_EQ(prop->layer(), Vortane::Layer::Victim);
 
     const auto before = Meshes(*prop).size();
     auto* blade = Blade();

@@ -99,7 +99,9 @@ TEST_F(Enemies, ATwoPieceCutDrawsSixValuesInOrderAndGivesPiecesTheirMaterials) {
     auto* body = enemy->transform().Find("Brute");
     ASSERT_NE(body, nullptr);
     StartLevel();
-    Touch(Blade(), {0.0f, 1.0f, 0.0f});
+    // Stepped one frame at a time so the pieces are read in the frame of the reaction, before a
+    // physics step lets them touch.
+    Blade()->transform().SetPosition({0.0f, 1.0f, 0.0f});
     ASSERT_TRUE(FramesUntil([&] { return !body->sceneObject().activeSelf(); }, 120)) << "the cut succeeded";
 
     const auto pieces = Pieces(*enemy);
@@ -123,7 +125,7 @@ TEST_F(Enemies, ATwoPieceCutDrawsSixValuesInOrderAndGivesPiecesTheirMaterials) {
 
         const auto& materials = piece->GetComponent<engine::MeshRenderer>()->sharedMaterials();
         ASSERT_EQ(materials.size(), 2u);
-        EXPECT_EQ(materials[0], engine::AssetDatabase::Load<engine::Material>("Models/Brute#BruteBody"));
+        EXPECT_EQ(materials[0]->name.rfind("BruteBody", 0), 0u) << "entry 1 of the piece's own copies";
         EXPECT_EQ(materials[1], dead);
     }
 }
@@ -148,22 +150,23 @@ TEST_F(Enemies, TheKillIsSignalledAtTheHitWhileAFailingCutIsRetried) {
 
 TEST_F(Enemies, AWalkingEnemyWaitsForTheLevelAndStandsStillWhileHidden) {
     auto* enemy = Place("WalkingGrunt");
-    const float startZ = enemy->transform().position().z;
+    auto distance = [&] { return (enemy->transform().position() - player->character()->transform().position()).magnitude(); };
+    const float start = distance();
     Frames(30);
-    EXPECT_FLOAT_EQ(enemy->transform().position().z, startZ) << "walks in place before the level starts";
+    EXPECT_FLOAT_EQ(distance(), start) << "walks in place before the level starts";
     StartLevel();
-    Frames(30);
-    const float walked = enemy->transform().position().z;
-    EXPECT_LT(walked, startZ - 0.3f) << "walks at the player behind it";
+    Frames(90);
+    const float walked = distance();
+    EXPECT_LT(walked, start - 1.0f) << "turns round and walks at the player behind it";
+    EXPECT_LT(enemy->transform().forward().z, -0.9f) << "faces the player";
 
     enemy->SetActive(false);
     Frames(30);
     enemy->SetActive(true);
-    Frame();
-    EXPECT_NEAR(enemy->transform().position().z, walked, 0.1f) << "no steps while hidden";
+    EXPECT_NEAR(distance(), walked, 0.05f) << "no steps while hidden";
     StartLevel();
     Frames(30);
-    EXPECT_LT(enemy->transform().position().z, walked - 0.3f) << "walks on once shown; a second start changes nothing";
+    EXPECT_LT(distance(), walked - 0.5f) << "walks on once shown; a second start changes nothing";
 }
 
 TEST_F(Enemies, AGroupIsRevealedOnceByTheColliderTaggedPlayer) {
