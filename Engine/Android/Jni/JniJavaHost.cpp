@@ -28,7 +28,7 @@ struct Cache {
     jclass longArray = nullptr, stringArray = nullptr, objectArray = nullptr;
     jmethodID newObject = nullptr, call = nullptr, callStatic = nullptr, getField = nullptr, getStaticField = nullptr;
     jmethodID newProxy = nullptr, className = nullptr, idOf = nullptr, arrayOf = nullptr, start = nullptr;
-    jmethodID recCount = nullptr, recClear = nullptr, recFields = nullptr, recArgs = nullptr, recObjectId = nullptr,
+    jmethodID recCount = nullptr, recClear = nullptr, recFields = nullptr, recArgs = nullptr, recObjectId = nullptr, recTarget = nullptr,
               recThreadId = nullptr, recCurrentThread = nullptr;
     jmethodID getName = nullptr, getMessage = nullptr, componentType = nullptr;
     jmethodID boolValueOf = nullptr, intValueOf = nullptr, longValueOf = nullptr, floatValueOf = nullptr, doubleValueOf = nullptr;
@@ -462,6 +462,7 @@ void CacheClasses(JNIEnv* env) {
     g.recFields = Static(env, g.recorder, "fields", "(I)[Ljava/lang/String;");
     g.recArgs = Static(env, g.recorder, "args", "(I)[Ljava/lang/Object;");
     g.recObjectId = Static(env, g.recorder, "objectId", "(I)I");
+    g.recTarget = Static(env, g.recorder, "target", "(I)Ljava/lang/Object;");
     g.recThreadId = Static(env, g.recorder, "threadId", "(I)J");
     g.recCurrentThread = Static(env, g.recorder, "currentThreadId", "()J");
     g.getName = Instance(env, g.classClass, "getName", "()Ljava/lang/String;");
@@ -526,6 +527,9 @@ std::vector<JniCall> ReadCalls() {
         Check(env);
         JavaValue recordedArgs = FromJava(env, args);
         if (auto* array = std::get_if<ArrayRef>(&recordedArgs); array && *array) c.call.args = (*array)->elements;
+        jobject target = env->CallStaticObjectMethod(g.recorder, g.recTarget, i);
+        Check(env);
+        if (target) c.target = std::get<ObjectRef>(FromJava(env, target));
         c.call.objectId = env->CallStaticIntMethod(g.recorder, g.recObjectId, i);
         c.javaThread = env->CallStaticLongMethod(g.recorder, g.recThreadId, i);
         Check(env);

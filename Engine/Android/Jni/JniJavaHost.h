@@ -28,11 +28,13 @@ struct JniHostOptions {
 
 /// One call the JNI host recorded: the call as the simulated runtime records it (its `thread` is the
 /// native thread for threads the host attached, and the default id for threads the JVM started),
-/// with the Java thread's name and id.
+/// with the Java thread's name and id and the target object.
 struct JniCall {
     JavaCall call;
     std::string threadName;
     std::int64_t javaThread = 0;
+    /// The object an instance call or proxy call went to (null for constructors and static calls).
+    ObjectRef target;
 };
 
 /// The bridge's host over a real Java VM through JNI. Classes are loaded through the application's

@@ -12,9 +12,11 @@ namespace android_jni_tests {
 /// and shared by all (JNI allows one VM per process). Each test gets it installed in the bridge
 /// and an empty call record.
 class JniHostTest : public ::testing::Test {
-protected:
+public:
     /// The shared host (started on first use; recording on, a small heap, an activity).
     static std::shared_ptr<engine::android::JniJavaHost> Host();
+
+protected:
 
     void SetUp() override;
     void TearDown() override;

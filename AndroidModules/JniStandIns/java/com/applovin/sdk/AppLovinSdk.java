@@ -20,6 +20,9 @@ public final class AppLovinSdk {
         return t;
     });
 
+    private static volatile AppLovinSdkConfiguration.ConsentDialogState consentState =
+        AppLovinSdkConfiguration.ConsentDialogState.DOES_NOT_APPLY;
+    private final AppLovinUserService userService = new AppLovinUserService();
     private volatile boolean initialized;
     private String mediationProvider;
 
@@ -39,11 +42,21 @@ public final class AppLovinSdk {
         sdkThread.execute(() -> {
             initialized = true;
             if (listener != null)
-                listener.onSdkInitialized(new AppLovinSdkConfiguration(AppLovinSdkConfiguration.ConsentDialogState.DOES_NOT_APPLY));
+                listener.onSdkInitialized(new AppLovinSdkConfiguration(consentState));
         });
     }
 
     public boolean isInitialized() { return initialized; }
+
+    public AppLovinUserService getUserService() { return userService; }
+
+    /** Test hook: the consent dialog state start-up reports. */
+    public static void setConsentDialogStateForTests(String state) {
+        consentState = AppLovinSdkConfiguration.ConsentDialogState.valueOf(state);
+    }
+
+    /** Runs `job` on the SDK thread (the stand-in SDK classes' callbacks). */
+    public static void postToSdkThread(Runnable job) { sdkThread.execute(job); }
 
     /** Test hook: waits until the SDK thread has run what was queued. */
     public static void waitForSdkThread() throws Exception {

@@ -1,6 +1,10 @@
 package android.app;
 
 import android.content.Context;
+import android.content.res.Resources;
+import android.view.View;
+import android.view.ViewGroup;
+import android.widget.FrameLayout;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.TimeUnit;
@@ -13,7 +17,14 @@ public class Activity extends Context {
         return t;
     });
 
+    private final Resources resources = new Resources();
+    private final FrameLayout content = new FrameLayout(this);
+
     public Activity() {}
+
+    public Resources getResources() { return resources; }
+
+    public void addContentView(View view, ViewGroup.LayoutParams params) { content.addView(view, params); }
 
     public void runOnUiThread(Runnable action) { ui.execute(action); }
 

@@ -17,6 +17,8 @@ public class View {
     private int visibility = VISIBLE;
     private int backgroundColor;
     private OnTouchListener touchListener;
+    private ViewParent parent;
+    private ViewGroup.LayoutParams layoutParams;
 
     public View(Context context) { this.context = context; }
 
@@ -27,6 +29,14 @@ public class View {
     public int getVisibility() { return visibility; }
 
     public void setBackgroundColor(int color) { backgroundColor = color; }
+
+    public ViewParent getParent() { return parent; }
+
+    void attachTo(ViewParent parent) { this.parent = parent; }
+
+    public void setLayoutParams(ViewGroup.LayoutParams params) { layoutParams = params; }
+
+    public ViewGroup.LayoutParams getLayoutParams() { return layoutParams; }
 
     public void setOnTouchListener(OnTouchListener listener) { touchListener = listener; }
 

@@ -10,6 +10,7 @@ public final class Recorder {
     private static final class Call {
         String kind, className, method, descriptor, error;
         Object[] args;
+        java.lang.ref.WeakReference<Object> target;  // the record keeps no object alive
         int objectId;
         Thread thread;
     }
@@ -27,6 +28,7 @@ public final class Recorder {
         c.descriptor = descriptor;
         c.args = args.clone();
         c.objectId = target == null ? 0 : HostSupport.idOf(target);
+        c.target = target == null ? null : new java.lang.ref.WeakReference<>(target);
         c.thread = Thread.currentThread();
         c.error = error == null ? "" : error.getClass().getName();
         synchronized (calls) {
@@ -59,6 +61,12 @@ public final class Recorder {
     }
 
     public static Object[] args(int index) { return at(index).args; }
+
+    /** The target of call `index`, while it lives. */
+    public static Object target(int index) {
+        Call c = at(index);
+        return c.target == null ? null : c.target.get();
+    }
 
     public static int objectId(int index) { return at(index).objectId; }
 
