@@ -1,5 +1,7 @@
 #include "AndroidModulesFixture.h"
 
+#include "KitRoad.h"
+
 #include "AndroidModules/Adjust/AdjustPlugin_Android.h"
 #include "AndroidModules/MAXSdk/MAXAdsInitializer.h"
 #include "AndroidModules/MAXSdk/MAXAdsModuleBehaviour.h"
@@ -33,30 +35,16 @@ Torvask::SimulatedSdkSettings manual() {
     return settings;
 }
 
-void resetKit() {
-    Torvask::MAXAdsInitializerTesting::Reset();
-    Torvask::MAXAdsModuleBehaviourTesting::Reset();
-    Torvask::MAXAdsPlugin_AndroidTesting::Reset();
-    Torvask::MAXRemoteConfigTesting::Reset();
-    Torvask::ConfigAssetTesting::Reset<Torvask::AppConfig>();
-    Torvask::GDPRConsentManagerTesting::Reset();
-    Torvask::GDPRConsentModuleRegistryTesting::Reset();
-    Torvask::ManagerModuleCacheTesting::Reset();
-    Torvask::ManagersBehaviourTesting::Reset();
-    Torvask::ManagerBaseTesting::Reset<Torvask::AdManager>();
-    Torvask::ManagerBaseTesting::Reset<Torvask::AnalyticsManager>();
-    Torvask::ManagerBaseTesting::Reset<Torvask::TrackingManager>();
-}
 } // namespace
 
 AndroidModulesTest::AndroidModulesTest()
     : sdks(std::make_shared<Torvask::SimulatedVendorSdks>(manual())), android({}, {sdks}) {
-    resetKit();
+    ResetKit();
 }
 
 AndroidModulesTest::~AndroidModulesTest() {
     android->Shutdown();
-    resetKit();
+    ResetKit();
 }
 
 Torvask::AppConfig::MAXAdsAdUnitConfig AndroidModulesTest::Unit(const std::string& category, Torvask::AdType type, bool autoLoad,
