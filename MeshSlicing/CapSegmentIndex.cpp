@@ -1,6 +1,7 @@
 #include "MeshSlicing/CapSegmentIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -81,6 +82,43 @@ CapSegmentIndex::CapSegmentIndex(const std::vector<engine::Vector3>& points) : _
     }
     _order.resize(count);
     for (std::size_t i = 0; i < count; ++i) _order[_buckets[slotOf[i]].end++] = static_cast<std::uint32_t>(i);
+
+    // Equal bits mean the same cell, so the exact classes are runs of a cell's points sorted by bits.
+    // The chaining asks for the neighbours of nearly every point; asking here, cell by cell and once
+    // per class, keeps the grid's lookups local and leaves the chaining one lookup per step.
+    auto bitsOf = [&points](std::uint32_t i) {
+        const engine::Vector3& p = points[i];
+        return std::array<std::uint32_t, 3>{std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y),
+                                            std::bit_cast<std::uint32_t>(p.z)};
+    };
+    _classOf.resize(count);
+    _nearRange.resize(count);
+    _near.clear();
+    _near.reserve(count * 2);
+    std::vector<std::uint32_t> group;
+    std::vector<Candidate> found;
+    for (const Bucket& bucket : _buckets) {
+        if (bucket.end == bucket.begin) continue;
+        group.assign(_order.begin() + bucket.begin, _order.begin() + bucket.end);
+        std::sort(group.begin(), group.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const auto ka = bitsOf(a), kb = bitsOf(b);
+            return ka != kb ? ka < kb : a < b;
+        });
+        for (std::size_t g = 0; g < group.size();) {
+            const auto key = bitsOf(group[g]);
+            std::size_t runEnd = g + 1;
+            while (runEnd < group.size() && bitsOf(group[runEnd]) == key) ++runEnd;
+            FindNear(points[group[g]], found);
+            const auto begin = static_cast<std::uint32_t>(_near.size());
+            _near.insert(_near.end(), found.begin(), found.end());
+            const auto end = static_cast<std::uint32_t>(_near.size());
+            for (std::size_t r = g; r < runEnd; ++r) {
+                _classOf[group[r]] = group[g];
+                _nearRange[group[r]] = {begin, end};
+            }
+            g = runEnd;
+        }
+    }
 }
 
 const CapSegmentIndex::Bucket* CapSegmentIndex::FindBucket(const Cell& cell) const {

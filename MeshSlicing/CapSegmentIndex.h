@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Engine/Math/Vector3.h"
@@ -31,6 +32,14 @@ public:
     /// Fills `out` with every segment that has an end approximately equal to `point`, each once, by
     /// ascending segment number.
     void FindNear(engine::Vector3 point, std::vector<Candidate>& out) const;
+    /// FindNear(points[i]), worked out for every point when the index was built: [first, last).
+    std::pair<const Candidate*, const Candidate*> NearPoint(std::size_t i) const {
+        const auto [begin, end] = _nearRange[i];
+        return {_near.data() + begin, _near.data() + end};
+    }
+    /// A number below points.size() shared by exactly the points with the same bits as points[i]
+    /// (Vector3::ExactlyEqual, NaNs by their bits).
+    std::uint32_t ExactClass(std::size_t i) const { return _classOf[i]; }
 
 private:
     struct Cell {
@@ -50,6 +59,10 @@ private:
     // Point numbers grouped by cell (ascending within a cell); buckets map a cell to its group.
     std::vector<std::uint32_t> _order;
     std::vector<Bucket> _buckets;
+    // Per point: its exact class, and its range of _near.
+    std::vector<std::uint32_t> _classOf;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> _nearRange;
+    std::vector<Candidate> _near;
 };
 
 } // namespace MeshCutter

@@ -35,15 +35,17 @@ public:
     void AddCheckedTriangle(int p1, int p2, int p3, std::vector<int>& list) {
         const CutterMesh& target = *_targetMesh;
         const int base = static_cast<int>(Vertices.size());
-        list.insert(list.end(), {base, base + 1, base + 2});
-        Triangles.insert(Triangles.end(), {base, base + 1, base + 2});
-        const std::size_t i1 = static_cast<std::size_t>(p1), i2 = static_cast<std::size_t>(p2),
-                          i3 = static_cast<std::size_t>(p3);
-        Vertices.insert(Vertices.end(), {target.Vertices[i1], target.Vertices[i2], target.Vertices[i3]});
-        Normals.insert(Normals.end(), {target.Normals[i1], target.Normals[i2], target.Normals[i3]});
-        UVs.insert(UVs.end(), {target.UVs[i1], target.UVs[i2], target.UVs[i3]});
+        // push_back into reserved room: far cheaper per triangle than ranged inserts.
+        for (int i = base; i < base + 3; ++i) list.push_back(i);
+        for (int i = base; i < base + 3; ++i) Triangles.push_back(i);
+        for (const int p : {p1, p2, p3}) {
+            const auto i = static_cast<std::size_t>(p);
+            Vertices.push_back(target.Vertices[i]);
+            Normals.push_back(target.Normals[i]);
+            UVs.push_back(target.UVs[i]);
+        }
         if (target.HasBoneWeight())
-            BoneWeights.insert(BoneWeights.end(), {target.BoneWeights[i1], target.BoneWeights[i2], target.BoneWeights[i3]});
+            for (const int p : {p1, p2, p3}) BoneWeights.push_back(target.BoneWeights[static_cast<std::size_t>(p)]);
     }
     /// Adds a new triangle into sub-mesh `submesh`, its corners reversed when they wind against
     /// `faceNormal`; bone weights are stored only when the target mesh has them. Throws

@@ -226,59 +226,60 @@ void MeshCut::CutFace(int submesh, const std::array<bool, 3>& sides, int index1,
 void MeshCut::Capping(MeshCutData& data) {
     const std::vector<Vector3>& points = data.NewVertices;
     const std::size_t count = points.size();
-    CapVertexTracker& tracker = data.CapVertTracker;
-    tracker.Clear();
     if (count == 0) return;
-    tracker.Reserve(count);
 
     // Polygons as lists of new-vertex numbers, closed once all are chained.
     std::vector<std::size_t> polygon;
+    polygon.reserve(count);
     std::vector<std::size_t> polygonStarts;
     const CapSegmentIndex index(points);
-    std::vector<CapSegmentIndex::Candidate> near;
+    // "Used" is exact: one flag per class of points with the same bits.
+    std::vector<unsigned char> used(count, 0);
+    auto isUsed = [&](std::size_t vertex) { return used[index.ExactClass(vertex)] != 0; };
+    auto markUsed = [&](std::size_t vertex) { used[index.ExactClass(vertex)] = 1; };
 
     // The vertex segment `c` would append to a chain ending at the point it was found for, or -1.
     // Same rule, same order of the two tests as a scan over all segments.
     auto appendable = [&](const CapSegmentIndex::Candidate& c) -> long long {
         const std::size_t start = static_cast<std::size_t>(c.segment) * 2;
-        if (c.startMatches && !tracker.Contains(points[start + 1])) return static_cast<long long>(start + 1);
-        if (c.endMatches && !tracker.Contains(points[start])) return static_cast<long long>(start);
+        if (c.startMatches && !isUsed(start + 1)) return static_cast<long long>(start + 1);
+        if (c.endMatches && !isUsed(start)) return static_cast<long long>(start);
         return -1;
     };
 
     for (std::size_t i = 0; i < count; ++i) {
-        if (tracker.Contains(points[i])) continue;
+        if (isUsed(i)) continue;
         if (i + 1 >= count)
             throw IndexOutOfRangeException("A cap outline starts at the last cut point (" + std::to_string(i) +
                                            "), which has no partner.");
         polygonStarts.push_back(polygon.size());
         polygon.push_back(i);
         polygon.push_back(i + 1);
-        tracker.Add(points[i]);
-        tracker.Add(points[i + 1]);
+        markUsed(i);
+        markUsed(i + 1);
 
         // Passes over the segments in order, each test against the chain's current end, until a whole
         // pass appends nothing. Only segments with an end near the chain's end can append, so each
-        // step asks the index for those and takes the first one at or after the pass position; when
+        // step takes the index's list of those and the first one at or after the pass position; when
         // none is left, a pass that appended starts over from the first segment.
         std::size_t last = i + 1;
-        index.FindNear(points[last], near);
         std::size_t position = 0; // first segment the current pass has not tested yet
         bool passAppended = false;
         for (;;) {
             long long next = -1, firstInNextPass = -1;
             std::size_t nextSegment = 0;
-            for (const auto& c : near) {
-                const long long vertex = appendable(c);
+            const auto [nearBegin, nearEnd] = index.NearPoint(last);
+            for (const CapSegmentIndex::Candidate* c = nearBegin; c != nearEnd; ++c) {
+                const long long vertex = appendable(*c);
                 if (vertex < 0) continue;
-                if (static_cast<std::size_t>(c.segment) >= position) {
+                if (static_cast<std::size_t>(c->segment) >= position) {
                     next = vertex;
-                    nextSegment = static_cast<std::size_t>(c.segment);
+                    nextSegment = static_cast<std::size_t>(c->segment);
                     break;
                 }
                 if (firstInNextPass < 0) {
                     firstInNextPass = vertex;
-                    nextSegment = static_cast<std::size_t>(c.segment);
+                    nextSegment = static_cast<std::size_t>(c->segment);
                 }
             }
             if (next < 0) {
@@ -286,11 +287,10 @@ void MeshCut::Capping(MeshCutData& data) {
                 next = firstInNextPass; // the next pass, from segment 0, finds this one first
             }
             last = static_cast<std::size_t>(next);
-            tracker.Add(points[last]);
+            markUsed(last);
             polygon.push_back(last);
             position = nextSegment + 1;
             passAppended = true;
-            index.FindNear(points[last], near);
         }
     }
 

@@ -5,7 +5,6 @@
 
 #include "Engine/Math/BoneWeight.h"
 #include "Engine/Math/Vector3.h"
-#include "MeshSlicing/CapVertexTracker.h"
 #include "MeshSlicing/CutterMesh.h"
 #include "MeshSlicing/CutterMeshSide.h"
 #include "MeshSlicing/CutterPlane.h"
@@ -36,8 +35,6 @@ public:
         std::vector<engine::Vector3> NewVertices;
         /// Their bone weights, one per new vertex when the snapshot has bone weights.
         std::vector<engine::BoneWeight> NewBoneWeights;
-        /// New vertices already used by a cap polygon (exact test).
-        CapVertexTracker CapVertTracker;
         /// The cap polygon being closed.
         std::vector<engine::Vector3> CapVertpolygon;
         /// Its bone weights (empty without bone weights).
