@@ -9,7 +9,19 @@
 #include "Game/ApplicationSettingsAsset.h"
 #include "Game/LevelMastersAsset.h"
 #include "Game/ProjectInstaller.h"
+#include "Engine/Animation/AnimationComponents.h"
+#include "Engine/Content/ContentAssets.h"
+#include "Engine/Physics/PhysicsComponents.h"
+#include "Engine/Render/RenderComponents.h"
+#include "Engine/Timeline/TimelineComponents.h"
+#include "Engine/UI/UIComponents.h"
+#include "Foundation/FoundationTypes.h"
+#include "Game/Scenes/Game/Enemy/EnemyTypes.h"
 #include "Game/Scenes/Game/GameSceneLoader.h"
+#include "Game/Scenes/Game/GameSceneTypes.h"
+#include "Game/Scenes/Game/PlayerTypes.h"
+#include "Game/SignalBusInstaller.h"
+#include "MeshSlicing/Cutter.h"
 #include "Game/Scenes/Initialize/InitializeSceneLoop.h"
 #include "Game/Scenes/SceneLoadersInstaller.h"
 #include "AndroidModules/MAXConsent/GDPRConsentMAXAdsModule.h"
@@ -26,12 +38,21 @@ void BuildProjectContext() {
     // A bad settings file or catalogue stops the start here, with the error naming its file and field.
     auto settings = ApplicationSettingsAsset::Load();
     auto levelMasters = LevelMastersAsset::Load();
+    // So does an entry whose level template is missing, rather than a game scene that never starts.
+    ProjectInstaller::ValidateTemplates(*levelMasters->masters());
     engine::ProjectContext::Create([&](engine::ProjectContext& context) {
         auto& object = context.sceneObject();
         auto* project = object.AddComponent<ProjectInstaller>();
         project->SetSettings(settings);
         project->SetLevelMasters(levelMasters);
+        // The one cutter of the run lives with the project context; the props cut their pieces again,
+        // so it leaves the targets to them.
+        auto* cutterObject = engine::SceneObject::Create("Cutter", &object.transform());
+        auto* cutter = cutterObject->AddComponent<MeshCutter::Cutter>();
+        cutter->SetAutoDestroyTarget(false);
+        project->SetCutter(cutter);
         context.AddInstaller(project);
+        context.AddInstaller(object.AddComponent<SignalBusInstaller>());
         context.AddInstaller(object.AddComponent<Scenes::SceneLoadersInstaller>());
     });
     engine::Debug::Log("Service kit started");
@@ -48,7 +69,21 @@ void BuildGameScene(engine::Scene&) {
 }
 } // namespace
 
+void RegisterComponents() {
+    engine::UIComponents::Register();
+    engine::AnimationComponents::Register();
+    engine::TimelineComponents::Register();
+    engine::RenderComponents::Register();
+    engine::PhysicsComponents::Register();
+    engine::ContentAssets::Register();
+    FoundationTypes::Register();
+    Scenes::Game::PlayerTypes::Register();
+    Scenes::Game::EnemyTypes::Register();
+    Scenes::Game::GameSceneTypes::Register();
+}
+
 void Bootstrap(engine::Runtime& runtime) {
+    RegisterComponents();
     runtime.RegisterScene(InitializeSceneName, BuildInitializeScene);
     runtime.RegisterScene(Scenes::Game::GameSceneLoader::SceneName, BuildGameScene);
     // The platform's back ends: the consent module the configuration names, the native utilities;

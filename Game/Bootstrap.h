@@ -14,4 +14,8 @@ inline constexpr const char* InitializeSceneName = "Initialize";
 /// then loads InitializeSceneName. Call once per runtime, before the first scene load.
 void Bootstrap(engine::Runtime& runtime);
 
+/// Registers the engine's and the game's components and asset loaders for loading from scene and
+/// template files by type name. Bootstrap does it first; calling again does no harm.
+void RegisterComponents();
+
 } // namespace Vortane

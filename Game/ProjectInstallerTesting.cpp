@@ -6,4 +6,12 @@ void ProjectInstallerTesting::SetAdsManagerStarter(ProjectInstaller::AdsManagerS
     ProjectInstaller::StarterOverride() = std::move(starter);
 }
 
+void ProjectInstallerTesting::SetAnalyticsManagerStarter(ProjectInstaller::AnalyticsManagerStarter starter) {
+    ProjectInstaller::AnalyticsStarterOverride() = std::move(starter);
+}
+
+void ProjectInstallerTesting::SetTrackingManagerStarter(ProjectInstaller::TrackingManagerStarter starter) {
+    ProjectInstaller::TrackingStarterOverride() = std::move(starter);
+}
+
 } // namespace Vortane
