@@ -44,14 +44,18 @@ protected:
         walk(root);
         return found;
     }
-    /// Cuts `target` once with a fresh blade at its mesh's world centre and steps until it is gone.
-    bool CutOnce(RecursiveCutterTarget* target) {
+    /// Cuts `target` once with a fresh blade at its mesh's world centre: steps until its mesh object
+    /// is gone (the cut succeeded), then, with `untilHandedOn`, until the target itself is gone (its
+    /// pieces' targets have started).
+    bool CutOnce(RecursiveCutterTarget* target, bool untilHandedOn = true) {
         engine::Handle<RecursiveCutterTarget> handle(target);
+        engine::Handle<engine::SceneObject> mesh(target->MeshObject());
         auto* blade = Blade();
-        Touch(blade, target->MeshObject()->GetComponent<engine::MeshRenderer>()->bounds().center);
-        const bool gone = FramesUntil([&] { return !handle; }, 120);
+        Touch(blade, mesh->GetComponent<engine::MeshRenderer>()->bounds().center);
+        bool ok = FramesUntilAnswered([&] { return !mesh || mesh->IsDestroyRequested(); });
+        if (ok && untilHandedOn) ok = FramesUntilAnswered([&] { return !handle; });
         Withdraw(blade);
-        return gone;
+        return ok;
     }
 };
 
@@ -77,7 +81,6 @@ TEST_F(CutTargets, ATwoGenerationPropIsCutIntoTwoThenFourPieces) {
         ASSERT_NE(t->rigidbody(), nullptr);
     }
 
-    Frames(30); // the new targets start listening 500 ms after the cut
     for (auto* t : targets) ASSERT_TRUE(CutOnce(t));
     targets = Targets(*prop);
     ASSERT_EQ(targets.size(), 4u);
@@ -93,16 +96,26 @@ TEST_F(CutTargets, ATwoGenerationPropIsCutIntoTwoThenFourPieces) {
 
 TEST_F(CutTargets, NewTargetsListenOnlyHalfASecondOfGameTimeAfterTheCut) {
     auto* prop = Place("SliceCrate2", {0.0f, 1.0f, 0.0f});
-    ASSERT_TRUE(CutOnce(Targets(*prop)[0]));
-    // CutOnce already stepped a few frames past the cut; stop game time and the new ones stay deaf.
-    engine::Time::SetTimeScale(0.0f);
-    auto targets = Targets(*prop);
-    ASSERT_EQ(targets.size(), 2u);
-    engine::Handle<RecursiveCutterTarget> first(targets[0]);
-    auto* blade = Blade();
-    Touch(blade, targets[0]->MeshObject()->GetComponent<engine::MeshRenderer>()->bounds().center);
+    auto* first = Targets(*prop)[0];
+    engine::Handle<RecursiveCutterTarget> parent(first);
+    ASSERT_TRUE(CutOnce(first, false));
+    engine::Time::SetTimeScale(0.0f); // game time stops: the half second never passes
     Frames(60);
-    EXPECT_TRUE(first) << "not listening yet: the half second has not passed";
+    EXPECT_TRUE(parent) << "still waiting to hand its pieces on";
+    auto pieces = Targets(*prop);
+    ASSERT_EQ(pieces.size(), 3u); // the parent and its two pieces
+    engine::Handle<engine::SceneObject> pieceMesh(pieces[1]->MeshObject());
+    auto* blade = Blade();
+    Touch(blade, pieceMesh->GetComponent<engine::MeshRenderer>()->bounds().center);
+    Frames(30);
+    EXPECT_TRUE(pieceMesh && !pieceMesh->IsDestroyRequested()) << "a piece does not listen before the half second";
+
+    engine::Time::SetTimeScale(1.0f);
+    ASSERT_TRUE(FramesUntilAnswered([&] { return !parent; }));
+    Withdraw(blade);
+    Touch(blade, pieceMesh->GetComponent<engine::MeshRenderer>()->bounds().center);
+    EXPECT_TRUE(FramesUntilAnswered([&] { return !pieceMesh || pieceMesh->IsDestroyRequested(); }))
+        << "listening after it";
 }
 
 TEST_F(CutTargets, AContactOffTheBladeLayerIsIgnoredAndCountZeroNeverCuts) {

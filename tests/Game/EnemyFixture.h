@@ -2,7 +2,9 @@
 // Shared by the enemy and cut-target tests: the player's stage with the player far behind, the run's
 // cutter (auto-destroy off), the cut-push settings, a camera, blades on the HitTrigger layer and
 // enemies and props built in code.
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,19 @@ protected:
     void Withdraw(engine::SceneObject* blade) {
         blade->transform().SetPosition({50.0f, 50.0f, 50.0f});
         Frames(3);
+    }
+
+    /// Steps frames until `done` holds, giving the cutter's worker real time between frames; false
+    /// when it still does not hold after `seconds` of wall-clock time.
+    template <class F>
+    bool FramesUntilAnswered(F done, double seconds = 20.0) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
 
     MeshCutter::Cutter* cutter = nullptr;

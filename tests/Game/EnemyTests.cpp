@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "Engine/Core/SceneTemplate.h"
@@ -102,7 +103,7 @@ TEST_F(Enemies, ATwoPieceCutDrawsSixValuesInOrderAndGivesPiecesTheirMaterials) {
     // Stepped one frame at a time so the pieces are read in the frame of the reaction, before a
     // physics step lets them touch.
     Blade()->transform().SetPosition({0.0f, 1.0f, 0.0f});
-    ASSERT_TRUE(FramesUntil([&] { return !body->sceneObject().activeSelf(); }, 120)) << "the cut succeeded";
+    ASSERT_TRUE(FramesUntilAnswered([&] { return !body->sceneObject().activeSelf(); })) << "the cut succeeded";
 
     const auto pieces = Pieces(*enemy);
     ASSERT_EQ(pieces.size(), 2u);
@@ -143,7 +144,7 @@ TEST_F(Enemies, TheKillIsSignalledAtTheHitWhileAFailingCutIsRetried) {
     EXPECT_TRUE(Pieces(*enemy).empty());
 
     blade->transform().SetPosition({0.0f, 1.0f, 0.0f}); // the next attempt takes the blade's new pose
-    ASSERT_TRUE(FramesUntil([&] { return !body->sceneObject().activeSelf(); }, 60));
+    ASSERT_TRUE(FramesUntilAnswered([&] { return !body->sceneObject().activeSelf(); }));
     EXPECT_EQ(Pieces(*enemy).size(), 2u);
     EXPECT_EQ(kills, 1);
 }
@@ -191,6 +192,38 @@ TEST_F(Enemies, AGroupIsRevealedOnceByTheColliderTaggedPlayer) {
     Withdraw(runner);
     Touch(runner, {0.0f, 1.0f, 5.0f});
     EXPECT_FALSE(members->sceneObject().activeSelf()) << "revealed once; later contacts are ignored";
+}
+
+TEST_F(Enemies, WithoutDampingTheBodyFacesThePlayerInOneFrameAndWithoutSpeedStaysPut) {
+    auto* enemy = Place("StandingGrunt", {2.0f, 0.0f, 0.0f}); // its walk settings are the defaults, 0 and 0
+    auto* controller = enemy->GetComponent<EnemyController>();
+    const Vector3 start = enemy->transform().position();
+    auto walk = controller->MoveLoopTask(controller->GetCancellationTokenOnDestroy());
+    Frames(2); // one update turns it; the physics step after it applies the turn
+    Vector3 toPlayer = player->character()->transform().position() - start;
+    toPlayer.y = 0.0f;
+    const Vector3 facing = enemy->transform().forward();
+    EXPECT_GT(Vector3::Dot(Vector3::Normalize(toPlayer), facing), 0.999f);
+    EXPECT_NEAR(Vector3::Distance(enemy->transform().position(), start), 0.0f, 1e-4f);
+
+    controller->Disable();
+    auto* animation = enemy->GetComponentInChildren<engine::AnimationPlayer>();
+    EXPECT_FALSE(animation->isGraphPlaying()) << "the animation holds still";
+    EXPECT_FALSE(controller->collider()->enabled());
+}
+
+TEST(EnemySettings, AssignedValuesAreClampedToZeroAndTheLargestFiniteFloat) {
+    const float big = std::numeric_limits<float>::max();
+    struct Row { float given; float kept; };
+    const Row rows[] = {{1.5f, 1.5f}, {-2.0f, 0.0f}, {0.0f, 0.0f}, {std::numeric_limits<float>::infinity(), big},
+                        {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    for (const Row& row : rows) {
+        Enemy::Settings settings;
+        settings.SetMoveSpeed(row.given);
+        settings.SetRotateDamping(row.given);
+        EXPECT_EQ(settings.moveSpeed(), row.kept) << row.given;
+        EXPECT_EQ(settings.rotateDamping(), row.kept) << row.given;
+    }
 }
 
 TEST(EnemyCutterMaterials, PiecesShowEntryOneThenTheDeadMaterial) {
