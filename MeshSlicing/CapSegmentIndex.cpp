@@ -30,7 +30,8 @@ std::int64_t CellCoordinate(float value) {
     return ToCell(scaled);
 }
 
-// The cells, along one axis, of every point approximately equal to one with this coordinate: one or two.
+// The cells, along one axis, of every point approximately equal to one with this coordinate: one or two,
+// never further than one from the coordinate's own cell.
 void CellRange(float value, std::int64_t& lo, std::int64_t& hi) {
     const double scaled = Scaled(value);
     if (std::fabs(scaled) < kPreciseRange) {
@@ -42,123 +43,115 @@ void CellRange(float value, std::int64_t& lo, std::int64_t& hi) {
         hi = cell + 1;
     }
 }
+
+using Cell = std::array<std::int64_t, 3>;
+
+// A point in the sweep: its cell, its bits (so equal points are neighbours) and its number.
+struct Entry {
+    Cell cell;
+    std::array<std::uint32_t, 3> bits;
+    std::uint32_t index;
+};
+
+// Plain comparisons: the library's array comparisons go through memcmp, which costs a call each.
+bool Less(const Cell& a, const Cell& b) {
+    if (a[0] != b[0]) return a[0] < b[0];
+    if (a[1] != b[1]) return a[1] < b[1];
+    return a[2] < b[2];
+}
+bool Same(const Cell& a, const Cell& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+bool Same(const std::array<std::uint32_t, 3>& a, const std::array<std::uint32_t, 3>& b) {
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
+engine::Vector3 PointOf(const std::array<std::uint32_t, 3>& bits) {
+    return {std::bit_cast<float>(bits[0]), std::bit_cast<float>(bits[1]), std::bit_cast<float>(bits[2])};
+}
+
+std::array<std::uint32_t, 3> BitsOf(engine::Vector3 p) {
+    return {std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y), std::bit_cast<std::uint32_t>(p.z)};
+}
 } // namespace
 
-CapSegmentIndex::Cell CapSegmentIndex::CellOf(engine::Vector3 point) {
-    return {CellCoordinate(point.x), CellCoordinate(point.y), CellCoordinate(point.z)};
-}
-
-std::size_t CapSegmentIndex::Hash(const Cell& cell) {
-    std::uint64_t h = static_cast<std::uint64_t>(cell.x) * 0x9E3779B97F4A7C15ull;
-    h ^= std::rotl(static_cast<std::uint64_t>(cell.y) * 0xC2B2AE3D27D4EB4Full, 21);
-    h ^= std::rotl(static_cast<std::uint64_t>(cell.z) * 0x165667B19E3779F9ull, 42);
-    h ^= h >> 31;
-    return static_cast<std::size_t>(h * 0xD6E8FEB86659FD93ull >> 16);
-}
-
-CapSegmentIndex::CapSegmentIndex(const std::vector<engine::Vector3>& points) : _points(points) {
-    // Grouping by cell in three linear passes: count the points of each cell, give each cell its
-    // range of _order, then fill the ranges in point order (so a cell lists its points ascending).
+CapSegmentIndex::CapSegmentIndex(const std::vector<engine::Vector3>& points) {
     const std::size_t count = points.size();
-    std::size_t capacity = 16;
-    while (capacity < count * 2) capacity *= 2;
-    _buckets.assign(capacity, Bucket{});
-    const std::size_t mask = capacity - 1;
-    std::vector<std::uint32_t> slotOf(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Cell cell = CellOf(points[i]);
-        std::size_t slot = Hash(cell) & mask;
-        while (_buckets[slot].end > _buckets[slot].begin && !(_buckets[slot].cell == cell)) slot = (slot + 1) & mask;
-        Bucket& bucket = _buckets[slot];
-        bucket.cell = cell;
-        ++bucket.end; // the count for now; begin is 0
-        slotOf[i] = static_cast<std::uint32_t>(slot);
-    }
-    std::uint32_t next = 0;
-    for (Bucket& bucket : _buckets) {
-        const std::uint32_t size = bucket.end;
-        bucket.begin = bucket.end = next; // end is the fill position until the last pass is done
-        next += size;
-    }
-    _order.resize(count);
-    for (std::size_t i = 0; i < count; ++i) _order[_buckets[slotOf[i]].end++] = static_cast<std::uint32_t>(i);
-
-    // Equal bits mean the same cell, so the exact classes are runs of a cell's points sorted by bits.
-    // The chaining asks for the neighbours of nearly every point; asking here, cell by cell and once
-    // per class, keeps the grid's lookups local and leaves the chaining one lookup per step.
-    auto bitsOf = [&points](std::uint32_t i) {
-        const engine::Vector3& p = points[i];
-        return std::array<std::uint32_t, 3>{std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y),
-                                            std::bit_cast<std::uint32_t>(p.z)};
-    };
     _classOf.resize(count);
     _nearRange.resize(count);
     _near.clear();
     _near.reserve(count * 2);
-    std::vector<std::uint32_t> group;
+
+    std::vector<Entry> sorted(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const engine::Vector3 p = points[i];
+        sorted[i] = {{CellCoordinate(p.x), CellCoordinate(p.y), CellCoordinate(p.z)}, BitsOf(p),
+                     static_cast<std::uint32_t>(i)};
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
+        if (!Same(a.cell, b.cell)) return Less(a.cell, b.cell);
+        for (int k = 0; k < 3; ++k)
+            if (a.bits[k] != b.bits[k]) return a.bits[k] < b.bits[k];
+        return a.index < b.index;
+    });
+
+    // Points in sorted order ask for the cells at each of the 27 offsets (-1, 0, +1 per axis) from their
+    // own cell; for one offset those cells only grow along the sweep, so each offset keeps a cursor
+    // that only moves forward: the first entry whose cell is not below the offset cell.
+    std::array<std::size_t, 27> cursor{};
     std::vector<Candidate> found;
-    for (const Bucket& bucket : _buckets) {
-        if (bucket.end == bucket.begin) continue;
-        group.assign(_order.begin() + bucket.begin, _order.begin() + bucket.end);
-        std::sort(group.begin(), group.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const auto ka = bitsOf(a), kb = bitsOf(b);
-            return ka != kb ? ka < kb : a < b;
-        });
-        for (std::size_t g = 0; g < group.size();) {
-            const auto key = bitsOf(group[g]);
-            std::size_t runEnd = g + 1;
-            while (runEnd < group.size() && bitsOf(group[runEnd]) == key) ++runEnd;
-            FindNear(points[group[g]], found);
-            const auto begin = static_cast<std::uint32_t>(_near.size());
-            _near.insert(_near.end(), found.begin(), found.end());
-            const auto end = static_cast<std::uint32_t>(_near.size());
-            for (std::size_t r = g; r < runEnd; ++r) {
-                _classOf[group[r]] = group[g];
-                _nearRange[group[r]] = {begin, end};
-            }
-            g = runEnd;
-        }
-    }
-}
+    for (std::size_t s = 0; s < count;) {
+        const Entry& first = sorted[s];
+        std::size_t runEnd = s + 1; // the exact class: same cell (as equal bits imply) and same bits
+        while (runEnd < count && Same(sorted[runEnd].bits, first.bits) && Same(sorted[runEnd].cell, first.cell))
+            ++runEnd;
 
-const CapSegmentIndex::Bucket* CapSegmentIndex::FindBucket(const Cell& cell) const {
-    const std::size_t mask = _buckets.size() - 1;
-    for (std::size_t slot = Hash(cell) & mask; _buckets[slot].end > _buckets[slot].begin; slot = (slot + 1) & mask)
-        if (_buckets[slot].cell == cell) return &_buckets[slot];
-    return nullptr;
-}
-
-void CapSegmentIndex::FindNear(engine::Vector3 point, std::vector<Candidate>& out) const {
-    out.clear();
-    if (std::isnan(point.x) || std::isnan(point.y) || std::isnan(point.z)) return; // equal to nothing
-    std::int64_t lo[3], hi[3];
-    CellRange(point.x, lo[0], hi[0]);
-    CellRange(point.y, lo[1], hi[1]);
-    CellRange(point.z, lo[2], hi[2]);
-    for (std::int64_t x = lo[0]; x <= hi[0]; ++x)
-        for (std::int64_t y = lo[1]; y <= hi[1]; ++y)
-            for (std::int64_t z = lo[2]; z <= hi[2]; ++z) {
-                const Bucket* bucket = FindBucket({x, y, z});
-                if (!bucket) continue;
-                for (std::uint32_t e = bucket->begin; e < bucket->end; ++e) {
-                    const std::uint32_t index = _order[e];
-                    if (!(_points[index] == point)) continue;
-                    const bool isEnd = (index & 1u) != 0;
-                    out.push_back({static_cast<int>(index / 2), !isEnd, isEnd});
-                }
-            }
-    std::sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) { return a.segment < b.segment; });
-    // Both ends of one segment may match: merge them into one candidate.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (kept > 0 && out[kept - 1].segment == out[i].segment) {
-            out[kept - 1].startMatches |= out[i].startMatches;
-            out[kept - 1].endMatches |= out[i].endMatches;
-        } else {
-            out[kept++] = out[i];
+        const engine::Vector3 point = PointOf(first.bits); // the sweep reads the sorted entries only
+        found.clear();
+        if (!std::isnan(point.x) && !std::isnan(point.y) && !std::isnan(point.z)) { // NaN equals nothing
+            std::array<std::int64_t, 3> lo{}, hi{};
+            CellRange(point.x, lo[0], hi[0]);
+            CellRange(point.y, lo[1], hi[1]);
+            CellRange(point.z, lo[2], hi[2]);
+            // Only the offsets within reach: a cursor left behind meanwhile catches up when next used.
+            for (std::int64_t x = lo[0]; x <= hi[0]; ++x)
+                for (std::int64_t y = lo[1]; y <= hi[1]; ++y)
+                    for (std::int64_t z = lo[2]; z <= hi[2]; ++z) {
+                        const Cell want{x, y, z};
+                        const auto o = static_cast<std::size_t>((x - first.cell[0] + 1) * 9 +
+                                                                (y - first.cell[1] + 1) * 3 + (z - first.cell[2] + 1));
+                        std::size_t& c = cursor[o];
+                        while (c < count && Less(sorted[c].cell, want)) ++c;
+                        for (std::size_t e = c; e < count && Same(sorted[e].cell, want); ++e) {
+                            const std::uint32_t index = sorted[e].index;
+                            if (!(PointOf(sorted[e].bits) == point)) continue;
+                            const bool isEnd = (index & 1u) != 0;
+                            found.push_back({static_cast<int>(index / 2), !isEnd, isEnd, 0, 0});
+                        }
+                    }
+            std::sort(found.begin(), found.end(),
+                      [](const Candidate& a, const Candidate& b) { return a.segment < b.segment; });
         }
+        // Both ends of one segment may match: merge them into one candidate.
+        const auto begin = static_cast<std::uint32_t>(_near.size());
+        for (const Candidate& c : found) {
+            if (_near.size() > begin && _near.back().segment == c.segment) {
+                _near.back().startMatches |= c.startMatches;
+                _near.back().endMatches |= c.endMatches;
+            } else {
+                _near.push_back(c);
+            }
+        }
+        const auto end = static_cast<std::uint32_t>(_near.size());
+        for (std::size_t r = s; r < runEnd; ++r) {
+            _classOf[sorted[r].index] = first.index;
+            _nearRange[sorted[r].index] = {begin, end};
+        }
+        s = runEnd;
     }
-    out.resize(kept);
+    for (Candidate& c : _near) {
+        const auto start = static_cast<std::size_t>(c.segment) * 2;
+        c.startClass = _classOf[start];
+        c.endClass = _classOf[start + 1];
+    }
 }
 
 } // namespace MeshCutter

@@ -8,12 +8,12 @@
 
 namespace MeshCutter {
 
-/// Finds the cut segments that have an end approximately equal to a point (Vector3 ==, squared distance
-/// below 9.99999944e-11), without scanning every segment. Segment m has the ends points[2m] and
-/// points[2m + 1]. The ends are binned in a uniform grid whose cells are wider than any two
-/// approximately equal points can be apart, so such points always lie in the one or two cells per axis
-/// that a point's reach covers; every end found there is then checked with the very test the chaining
-/// uses.
+/// For every cut point, the cut segments that have an end approximately equal to it (Vector3 ==,
+/// squared distance below 9.99999944e-11), found without scanning every segment. Segment m has the ends
+/// points[2m] and points[2m + 1]. The points are sorted by the cell of a uniform grid whose cells are
+/// wider than any two approximately equal points can be apart, so such points always lie in the one or
+/// two cells per axis that a point's reach covers; every point found there is then checked with the
+/// very test the chaining uses. All lists are built at once by one sweep over the sorted points.
 class CapSegmentIndex {
 public:
     /// A segment with an end approximately equal to the point asked for.
@@ -24,15 +24,15 @@ public:
         bool startMatches;
         /// Whether points[2m + 1] is approximately equal to the point.
         bool endMatches;
+        /// ExactClass(2m) and ExactClass(2m + 1), so that the chaining needs no further lookup.
+        std::uint32_t startClass = 0, endClass = 0;
     };
 
-    /// Indexes `points` (even count), which must stay alive and unchanged while the index is used.
+    /// Indexes `points` (even count); only reads them while it is built.
     explicit CapSegmentIndex(const std::vector<engine::Vector3>& points);
 
-    /// Fills `out` with every segment that has an end approximately equal to `point`, each once, by
-    /// ascending segment number.
-    void FindNear(engine::Vector3 point, std::vector<Candidate>& out) const;
-    /// FindNear(points[i]), worked out for every point when the index was built: [first, last).
+    /// Every segment with an end approximately equal to points[i], each once, by ascending segment
+    /// number: [first, last).
     std::pair<const Candidate*, const Candidate*> NearPoint(std::size_t i) const {
         const auto [begin, end] = _nearRange[i];
         return {_near.data() + begin, _near.data() + end};
@@ -42,23 +42,6 @@ public:
     std::uint32_t ExactClass(std::size_t i) const { return _classOf[i]; }
 
 private:
-    struct Cell {
-        std::int64_t x, y, z;
-        bool operator==(const Cell&) const = default;
-        auto operator<=>(const Cell&) const = default;
-    };
-    struct Bucket {
-        Cell cell{};
-        std::uint32_t begin = 0, end = 0; // empty while end == begin
-    };
-    static Cell CellOf(engine::Vector3 point);
-    static std::size_t Hash(const Cell& cell);
-    const Bucket* FindBucket(const Cell& cell) const;
-
-    const std::vector<engine::Vector3>& _points;
-    // Point numbers grouped by cell (ascending within a cell); buckets map a cell to its group.
-    std::vector<std::uint32_t> _order;
-    std::vector<Bucket> _buckets;
     // Per point: its exact class, and its range of _near.
     std::vector<std::uint32_t> _classOf;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> _nearRange;

@@ -242,8 +242,8 @@ void MeshCut::Capping(MeshCutData& data) {
     // Same rule, same order of the two tests as a scan over all segments.
     auto appendable = [&](const CapSegmentIndex::Candidate& c) -> long long {
         const std::size_t start = static_cast<std::size_t>(c.segment) * 2;
-        if (c.startMatches && !isUsed(start + 1)) return static_cast<long long>(start + 1);
-        if (c.endMatches && !isUsed(start)) return static_cast<long long>(start);
+        if (c.startMatches && !used[c.endClass]) return static_cast<long long>(start + 1);
+        if (c.endMatches && !used[c.startClass]) return static_cast<long long>(start);
         return -1;
     };
 
