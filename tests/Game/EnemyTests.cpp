@@ -13,6 +13,7 @@
 #include "Game/Scenes/Game/Enemy/EnemyController.h"
 #include "Game/Scenes/Game/Enemy/EnemyCutter.h"
 #include "Game/Scenes/Game/Enemy/EnemyGroup.h"
+#include "Game/Scenes/Game/Enemy/StandingEnemy.h"
 
 namespace enemy_tests {
 namespace {
@@ -129,6 +130,27 @@ TEST_F(Enemies, ATwoPieceCutDrawsSixValuesInOrderAndGivesPiecesTheirMaterials) {
         EXPECT_EQ(materials[0]->name.rfind("BruteBody", 0), 0u) << "entry 1 of the piece's own copies";
         EXPECT_EQ(materials[1], dead);
     }
+    Frame();
+    for (auto* piece : pieces) EXPECT_TRUE(piece->activeSelf()) << "seen by the camera: stays";
+}
+
+TEST_F(Enemies, EveryEnemyTemplateHasItsHitEffectAndItsOwnBindings) {
+    struct Row { const char* name; bool walks; bool cuts; };
+    const Row rows[] = {{"WalkingGrunt", true, true}, {"WalkingRunt", true, false},
+                        {"StandingBrute", false, true}, {"StandingGrunt", false, false}};
+    float x = -6.0f;
+    for (const Row& row : rows) {
+        auto* enemy = Place(row.name, {x += 3.0f, 0.0f, 0.0f});
+        EXPECT_NE(enemy->GetComponentInChildren<engine::ParticleSystem>(), nullptr) << row.name;
+        EXPECT_EQ(enemy->GetComponent<Enemy>() != nullptr, row.walks) << row.name;
+        EXPECT_EQ(enemy->GetComponent<EnemyCutter>() != nullptr, row.cuts) << row.name;
+        auto* reactor = enemy->GetComponent<AttackReactor>();
+        ASSERT_NE(reactor, nullptr) << row.name;
+        ASSERT_NE(reactor->controller(), nullptr) << row.name << ": the body comes from the enemy's own scope";
+        EXPECT_EQ(reactor->controller(), enemy->GetComponent<EnemyController>());
+        EXPECT_EQ(enemy->layer(), Vortane::Layer::LivingEnemy);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << "no injection or load error";
 }
 
 TEST_F(Enemies, TheKillIsSignalledAtTheHitWhileAFailingCutIsRetried) {
@@ -145,8 +167,12 @@ TEST_F(Enemies, TheKillIsSignalledAtTheHitWhileAFailingCutIsRetried) {
 
     blade->transform().SetPosition({0.0f, 1.0f, 0.0f}); // the next attempt takes the blade's new pose
     ASSERT_TRUE(FramesUntilAnswered([&] { return !body->sceneObject().activeSelf(); }));
-    EXPECT_EQ(Pieces(*enemy).size(), 2u);
+    const auto pieces = Pieces(*enemy);
+    EXPECT_EQ(pieces.size(), 2u);
     EXPECT_EQ(kills, 1);
+    for (auto* piece : pieces) EXPECT_TRUE(piece->activeSelf()) << "no sample before the next frame";
+    Frame();
+    for (auto* piece : pieces) EXPECT_FALSE(piece->activeSelf()) << "no camera sees it: gone at the first sample";
 }
 
 TEST_F(Enemies, AWalkingEnemyWaitsForTheLevelAndStandsStillWhileHidden) {
