@@ -71,6 +71,62 @@ engine::Vector3 PointOf(const std::array<std::uint32_t, 3>& bits) {
 std::array<std::uint32_t, 3> BitsOf(engine::Vector3 p) {
     return {std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y), std::bit_cast<std::uint32_t>(p.z)};
 }
+
+bool EntryLess(const Entry& a, const Entry& b) {
+    if (!Same(a.cell, b.cell)) return Less(a.cell, b.cell);
+    for (int k = 0; k < 3; ++k)
+        if (a.bits[k] != b.bits[k]) return a.bits[k] < b.bits[k];
+    return a.index < b.index;
+}
+
+// Sorts by cell, then bits, then number. When the cells span less than 2^21 per axis (about 128 units:
+// every mesh the game cuts), the cells pack into one 63-bit key that keeps their order, and a radix sort
+// on it takes linear time; the few points of each cell are then sorted on their own.
+void SortEntries(std::vector<Entry>& entries) {
+    const std::size_t count = entries.size();
+    if (count < 2) return;
+    Cell lo = entries[0].cell, hi = entries[0].cell;
+    for (const Entry& e : entries)
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], e.cell[a]);
+            hi[a] = std::max(hi[a], e.cell[a]);
+        }
+    constexpr std::int64_t kAxisSpan = std::int64_t{1} << 21;
+    if (count < 64 || hi[0] - lo[0] >= kAxisSpan || hi[1] - lo[1] >= kAxisSpan || hi[2] - lo[2] >= kAxisSpan) {
+        std::sort(entries.begin(), entries.end(), EntryLess);
+        return;
+    }
+    struct Keyed {
+        std::uint64_t key;
+        std::uint32_t entry;
+    };
+    std::vector<Keyed> keys(count), spare(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Cell& c = entries[i].cell;
+        keys[i] = {static_cast<std::uint64_t>(c[0] - lo[0]) << 42 | static_cast<std::uint64_t>(c[1] - lo[1]) << 21 |
+                       static_cast<std::uint64_t>(c[2] - lo[2]),
+                   static_cast<std::uint32_t>(i)};
+    }
+    for (int shift = 0; shift < 64; shift += 8) { // stable passes from the lowest byte; same-byte passes skipped
+        std::array<std::size_t, 257> start{};
+        for (const Keyed& k : keys) ++start[((k.key >> shift) & 0xFF) + 1];
+        if (std::any_of(start.begin() + 1, start.end(), [count](std::size_t n) { return n == count; })) continue;
+        for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+        for (const Keyed& k : keys) spare[start[(k.key >> shift) & 0xFF]++] = k;
+        keys.swap(spare);
+    }
+    std::vector<Entry> ordered(count);
+    for (std::size_t i = 0; i < count; ++i) ordered[i] = entries[keys[i].entry];
+    for (std::size_t run = 0; run < count;) { // same key: same cell
+        std::size_t runEnd = run + 1;
+        while (runEnd < count && keys[runEnd].key == keys[run].key) ++runEnd;
+        if (runEnd - run > 1)
+            std::sort(ordered.begin() + static_cast<std::ptrdiff_t>(run), ordered.begin() + static_cast<std::ptrdiff_t>(runEnd),
+                      EntryLess);
+        run = runEnd;
+    }
+    entries.swap(ordered);
+}
 } // namespace
 
 CapSegmentIndex::CapSegmentIndex(const std::vector<engine::Vector3>& points) {
@@ -86,12 +142,7 @@ CapSegmentIndex::CapSegmentIndex(const std::vector<engine::Vector3>& points) {
         sorted[i] = {{CellCoordinate(p.x), CellCoordinate(p.y), CellCoordinate(p.z)}, BitsOf(p),
                      static_cast<std::uint32_t>(i)};
     }
-    std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
-        if (!Same(a.cell, b.cell)) return Less(a.cell, b.cell);
-        for (int k = 0; k < 3; ++k)
-            if (a.bits[k] != b.bits[k]) return a.bits[k] < b.bits[k];
-        return a.index < b.index;
-    });
+    SortEntries(sorted);
 
     // Points in sorted order ask for the cells at each of the 27 offsets (-1, 0, +1 per axis) from their
     // own cell; for one offset those cells only grow along the sweep, so each offset keeps a cursor

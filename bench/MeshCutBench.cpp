@@ -1,6 +1,7 @@
 // What a cut costs: the worker's slicing and capping per triangle for meshes of about 1k, 10k and 100k
 // triangles, with the ratio to a plain copy of the same input and output arrays timed in the same run;
-// the outline chaining alone for growing outlines; and the game thread's share (snapshot and pieces).
+// the outline chaining alone for growing outlines (per segment, against the plain loops, and how the cost
+// per segment grows from 64 to 32,768 segments); and the game thread's share (snapshot and pieces).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -211,6 +212,26 @@ void Capping(benchmark::State& state) {
     if (withPlain) state.counters["ratio_to_plain"] = indexedSeconds / plainSeconds;
 }
 
+// Whether the indexed chaining grows with the outline only: its cost per segment at 32,768 segments
+// against that at 64 (1 means linear), both timed in turn in this run, and the same ratio for the plain
+// loops at 4,096 against 64 (for scale: they are quadratic).
+void CappingScaling(benchmark::State& state) {
+    const std::vector<Vector3> small = ShuffledOutline(64), large = ShuffledOutline(32768), plainLarge = ShuffledOutline(4096);
+    double smallSeconds = 0, largeSeconds = 0, plainSmallSeconds = 0, plainLargeSeconds = 0;
+    for (auto _ : state) {
+        double s = 0;
+        for (int k = 0; k < 64; ++k) s += CapOnce<MeshCut::MeshCutData>(small);
+        const double l = CapOnce<MeshCut::MeshCutData>(large);
+        state.SetIterationTime(s + l);
+        smallSeconds += s / 64;
+        largeSeconds += l;
+        plainSmallSeconds += CapOnce<reference_cut::Data>(small);
+        plainLargeSeconds += CapOnce<reference_cut::Data>(plainLarge);
+    }
+    state.counters["indexed_per_segment_32768_to_64"] = (largeSeconds / 32768) / (smallSeconds / 64);
+    state.counters["plain_per_segment_4096_to_64"] = (plainLargeSeconds / 4096) / (plainSmallSeconds / 64);
+}
+
 std::shared_ptr<engine::Mesh> EngineMesh(const Arrays& a) {
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->SetVertices(a.vertices);
@@ -330,4 +351,5 @@ BENCHMARK(GameThreadCut)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(PieceConstructionScaling)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Capping)->RangeMultiplier(8)->Range(64, 32768)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(CappingScaling)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -205,7 +205,8 @@ TEST(MeshCutDifferential, RandomMeshesAndPlanesMatchThePlainLoops) {
 
 // Chaining alone, over segment sets built to stress it: ends drawn from a few points, some nudged by
 // less than the approximate-equality radius, some copied bit for bit, segments in any order and
-// direction, zero-length ones, and outlines that start at the last point and fail.
+// direction, zero-length ones, outlines small and far spread, and outlines that start at the last point
+// and fail.
 TEST(MeshCutDifferential, CappingOfRandomSegmentsMatchesThePlainLoops) {
     Random random(77);
     int failures = 0, outlines = 0;
@@ -218,7 +219,9 @@ TEST(MeshCutDifferential, CappingOfRandomSegmentsMatchesThePlainLoops) {
         const CutterPlane blade(random.InBox(1), random.Direction());
 
         std::vector<Vector3> pool;
-        for (int i = 0, n = random.Int(2, 40); i < n; ++i) pool.push_back(random.InBox(1));
+        // Now and then an outline spread over thousands of units, wider than the index's packed grid keys.
+        const float extent = random.Chance(0.2) ? 2000.0f : 1.0f;
+        for (int i = 0, n = random.Int(2, 40); i < n; ++i) pool.push_back(random.InBox(extent));
         std::vector<Vector3> points;
         std::vector<BoneWeight> pointWeights;
         for (int s = 0, n = random.Int(1, 60); s < n; ++s)
