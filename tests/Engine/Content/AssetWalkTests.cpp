@@ -70,8 +70,9 @@ TEST_F(EveryAsset, LoadsWithTheLoaderOfItsKind) {
             } else if (extension == ".json") {
                 const auto json = JsonFieldReader::ParseFile(file);
                 // Scene and template files; the level templates carry the game's components and
-                // are walked by the game's own tests.
-                if (json.contains("objects") && top != "Levels") SceneTemplate::Load(asset)->InstantiateAll();
+                // are walked by the game's own tests, as is the player's game template.
+                if (json.contains("objects") && top != "Levels" && asset != "Templates/PlayerCharacter")
+                    SceneTemplate::Load(asset)->InstantiateAll();
             } else {
                 ADD_FAILURE() << "no loader for this kind of asset";
                 continue;
