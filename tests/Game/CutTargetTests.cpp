@@ -94,6 +94,26 @@ TEST_F(CutTargets, ATwoGenerationPropIsCutIntoTwoThenFourPieces) {
     EXPECT_EQ(Meshes(*prop).size(), before) << "count 0 pieces stay whole";
 }
 
+TEST_F(CutTargets, PieceZeroIsPushedAlongTheNormalAndSpunAboutXAndPieceOneTheOtherWay) {
+    auto* prop = Place("SliceCrate2", {0.0f, 1.0f, 0.0f});
+    auto* target = Targets(*prop)[0];
+    engine::Handle<engine::SceneObject> mesh(target->MeshObject());
+    // The blade's up axis, world up, is the plane's normal: piece 0 is the upper half.
+    Blade()->transform().SetPosition(mesh->GetComponent<engine::MeshRenderer>()->bounds().center);
+    ASSERT_TRUE(FramesUntilAnswered([&] { return !mesh || mesh->IsDestroyRequested(); }));
+    const auto targets = Targets(*prop);
+    ASSERT_EQ(targets.size(), 3u);
+    auto* upper = targets[1]->rigidbody();
+    auto* lower = targets[2]->rigidbody();
+    ASSERT_TRUE(upper && lower);
+    EXPECT_GT(targets[1]->MeshObject()->GetComponent<engine::MeshRenderer>()->bounds().center.y,
+              targets[2]->MeshObject()->GetComponent<engine::MeshRenderer>()->bounds().center.y);
+    Frame(); // the pushes act in the next physics step
+    EXPECT_GT(upper->angularVelocity().x, 0.0f);
+    EXPECT_LT(lower->angularVelocity().x, 0.0f);
+    EXPECT_GT(upper->velocity().y, lower->velocity().y);
+}
+
 TEST_F(CutTargets, NewTargetsListenOnlyHalfASecondOfGameTimeAfterTheCut) {
     auto* prop = Place("SliceCrate2", {0.0f, 1.0f, 0.0f});
     auto* first = Targets(*prop)[0];
