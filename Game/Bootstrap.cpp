@@ -18,6 +18,7 @@
 #include "Foundation/FoundationTypes.h"
 #include "Game/Scenes/Game/Enemy/EnemyTypes.h"
 #include "Game/Scenes/Game/GameSceneLoader.h"
+#include "Game/Scenes/GameSceneBuilder.h"
 #include "Game/Scenes/Game/GameSceneTypes.h"
 #include "Game/Scenes/Game/PlayerTypes.h"
 #include "Game/SignalBusInstaller.h"
@@ -63,10 +64,7 @@ void BuildInitializeScene(engine::Scene&) {
     engine::SceneObject::Create("InitializeSceneLoop")->AddComponent<Scenes::Initialize::InitializeSceneLoop>();
 }
 
-void BuildGameScene(engine::Scene&) {
-    // The level's own content comes with the game scene's installers.
-    engine::SceneObject::Create("SceneContext")->AddComponent<engine::SceneContext>();
-}
+void BuildGameScene(engine::Scene& scene) { Scenes::GameSceneBuilder::Build(scene); }
 } // namespace
 
 void RegisterComponents() {

@@ -8,6 +8,8 @@
 #include "Game/LevelProgressSaveData.h"
 #include "Game/ProjectInstaller.h"
 #include "Managers/Ads/AdManager.h"
+#include "Managers/Analytics/AnalyticsManager.h"
+#include "Managers/Tracking/TrackingManager.h"
 #include "Managers/Ads/BannerAdPosition.h"
 #include "Managers/Ads/DummyAdModule.h"
 #include "Managers/Consent/GDPRConsentManager.h"
@@ -53,6 +55,9 @@ protected:
             [] { return Torvask::AdManager::Initialize<RecordingAdModule>(); });
     }
     ~StartupTest() override {
+        // The runtime goes first, while the simulated device is still there: unloading the game
+        // scene still reports to the analytics module.
+        runtime.reset();
         Vortane::ProjectInstallerTesting::SetAdsManagerStarter({});
         ResetProcessState();
     }
@@ -71,6 +76,9 @@ private:
         Torvask::ManagersBehaviourTesting::Reset();
         Torvask::ManagerModuleCacheTesting::Reset();
         Torvask::ManagerBaseTesting::Reset<Torvask::AdManager>();
+        // The project installer starts these two as well: each test gets managers of its own.
+        Torvask::ManagerBaseTesting::Reset<Torvask::AnalyticsManager>();
+        Torvask::ManagerBaseTesting::Reset<Torvask::TrackingManager>();
         Vortane::LevelProgressSaveData::ForgetInstance();
     }
 };

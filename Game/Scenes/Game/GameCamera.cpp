@@ -3,7 +3,6 @@
 #include "Engine/Async/FrameAwaiters.h"
 #include "Engine/Core/FieldVisitor.h"
 #include "Engine/Inject/Injector.h"
-#include "Engine/Reactive/ReactiveProperty.h"
 #include "Game/PlayerDroppedDownSignal.h"
 
 namespace Vortane::Scenes::Game {
@@ -15,10 +14,11 @@ void GameCamera::VisitFields(engine::FieldVisitor& visitor) { engine::Field(visi
 void GameCamera::Construct() { MainTask(GetCancellationTokenOnDestroy()).Forget(this); }
 
 engine::Task<> GameCamera::MainTask(engine::CancellationToken ct) {
-    const auto isFailed = engine::ReadOnlyReactiveProperty<bool>::FromObservable(
-        _signalBus->GetStream<PlayerDroppedDownSignal>().Select([](const PlayerDroppedDownSignal&) { return true; }),
-        false);
-    co_await engine::WaitUntil([isFailed] { return isFailed.Value(); }, ct);
+    // Whether the player has dropped: false until the first drop, true from then on; the
+    // subscription ends with the component.
+    _signalBus->Subscribe<PlayerDroppedDownSignal>([this](const PlayerDroppedDownSignal&) { _isFailed = true; }).AddTo(this);
+    // The condition owns nothing: the wait's state may go after the component at teardown.
+    co_await engine::WaitUntil([this] { return _isFailed; }, ct);
     if (auto* vcam = _vcam.get()) {
         vcam->SetFollow(nullptr);
         vcam->SetLookAt(nullptr);

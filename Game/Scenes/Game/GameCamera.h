@@ -30,6 +30,7 @@ public:
 private:
     engine::Handle<engine::VirtualCamera> _vcam;
     std::shared_ptr<engine::SignalBus> _signalBus;
+    bool _isFailed = false;
 };
 
 } // namespace Vortane::Scenes::Game

@@ -3,7 +3,6 @@
 #include "Engine/Async/FrameAwaiters.h"
 #include "Engine/Core/FieldVisitor.h"
 #include "Engine/Inject/Injector.h"
-#include "Engine/Reactive/ReactiveProperty.h"
 #include "Engine/UI/ObservablePointerClickTrigger.h"
 #include "Game/EnterGoalSignal.h"
 #include "Game/PlayerDroppedDownSignal.h"
@@ -34,12 +33,15 @@ void FailedGroup::Construct() {
 }
 
 engine::Task<> FailedGroup::MainTask(engine::CancellationToken ct) {
-    const auto isFailed = engine::ReadOnlyReactiveProperty<bool>::FromObservable(
-        _signalBus->GetStream<PlayerDroppedDownSignal>()
-            .Where([this](const PlayerDroppedDownSignal&) { return !_cleared; })
-            .Select([](const PlayerDroppedDownSignal&) { return true; }),
-        false);
-    co_await engine::WaitUntil([isFailed] { return isFailed.Value(); }, ct);
+    // Whether the level has failed: false until the first drop before the goal, true from then on;
+    // the subscription ends with the component.
+    _signalBus
+        ->Subscribe<PlayerDroppedDownSignal>([this](const PlayerDroppedDownSignal&) {
+            if (!_cleared) _isFailed = true;
+        })
+        .AddTo(this);
+    // The condition owns nothing: the wait's state may go after the component at teardown.
+    co_await engine::WaitUntil([this] { return _isFailed; }, ct);
     co_await engine::Delay(ShowDelayMilliseconds, false, ct);
     SetActive(true);
     auto* button = _retryButton.get();

@@ -41,6 +41,7 @@ private:
     engine::Handle<engine::Graphic> _retryButton;
     std::shared_ptr<engine::SignalBus> _signalBus;
     bool _cleared = false;
+    bool _isFailed = false;
 };
 
 } // namespace Vortane::Scenes::Game::UI

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+namespace Vortane::Scenes {
+
+/// Builds the game scene: its context with the two game scene installers, the player, the level
+/// container, the cameras and light, the hit-stop controller on real time, the combo counter, the
+/// level loop with the debug reload, and the canvas with the drag input, the header, the combo,
+/// cleared and failed panels and the tutorial. No button sits in the bottom band, where the banner
+/// shows. The scene context runs once the builder returns. Game thread.
+struct GameSceneBuilder {
+    /// The fraction of the screen's height at its bottom left to the banner.
+    static constexpr float BannerBand = 0.15f;
+    /// Builds the scene's objects into the active scene.
+    static void Build(engine::Scene& scene);
+};
+
+} // namespace Vortane::Scenes
