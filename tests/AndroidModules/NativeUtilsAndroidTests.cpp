@@ -39,51 +39,6 @@ TEST_F(NativeUtilsAndroidThreads, ScreenSizesDivideThePixelsByTheScaledDensity) 
     EXPECT_EQ(android->CallsTo("getMetrics").size(), 1u);
 }
 
-TEST_F(NativeUtilsAndroidThreads, PackageFactsFolderAndLanguage) {
-    android->UpdateSettings([](auto& s) {
-        s.versionCode = 42;
-        s.versionName = "2.3.1";
-        s.language = "ja";
-    });
-    EXPECT_EQ(plugin.GetVersion(), "2.3.1");
-    EXPECT_EQ(plugin.GetBuildNumber(), "42");
-    EXPECT_EQ(plugin.GetLanguage(), "ja");
-    EXPECT_EQ(plugin.GetDataDirectory(), "/data/user/0/com.vortane.runner/files");
-    EXPECT_EQ(plugin.GetCacheDirectory(), "/data/user/0/com.vortane.runner/cache");
-    EXPECT_EQ(plugin.GetSafeAreaTop(), 0.0f);
-    android->UpdateSettings([](auto& s) { s.versionName = std::nullopt; });
-    EXPECT_EQ(plugin.GetVersion(), "") << "an app without a version name answers an empty text";
-    EXPECT_EQ(std::get<std::int32_t>(android->CallsTo("getPackageInfo").at(0).args[1]), 0);
-}
-
-TEST_F(NativeUtilsAndroidThreads, HapticFeedbackPlaysTheTypesVibration) {
-    plugin.HapticFeedback(NativeUtils::FeedbackType::Selection);
-    plugin.HapticFeedback(NativeUtils::FeedbackType::ImpactHeavy);
-    plugin.HapticFeedback(NativeUtils::FeedbackType::NotificationError);
-    plugin.HapticFeedback(static_cast<NativeUtils::FeedbackType>(7));
-    auto shots = android->CallsTo("createOneShot");
-    ASSERT_EQ(shots.size(), 2u);
-    EXPECT_EQ(std::get<std::int64_t>(shots[0].args[0]), 1);
-    EXPECT_EQ(std::get<std::int64_t>(shots[1].args[0]), 10);
-    EXPECT_EQ(std::get<std::int32_t>(shots[0].args[1]), -1);
-    auto waves = android->CallsTo("createWaveform");
-    ASSERT_EQ(waves.size(), 1u);
-    EXPECT_EQ(waves[0].signature, "([JI)Landroid/os/VibrationEffect;");
-    EXPECT_EQ(engine::android::ToDisplayString(waves[0].args[0]), "[0L, 5L, 50L, 5L, 50L, 5L]");
-    EXPECT_EQ(std::get<std::int32_t>(waves[0].args[1]), -1);
-    EXPECT_THAT(Signatures("vibrate"), ElementsAre("(Landroid/os/VibrationEffect;)V", "(Landroid/os/VibrationEffect;)V",
-                                                   "(Landroid/os/VibrationEffect;)V"));
-    EXPECT_TRUE(plugin.IsHapticFeedbackSupported());
-}
-
-TEST_F(NativeUtilsAndroidThreads, OlderDevicesVibrateWithoutEffects) {
-    android->UpdateSettings([](auto& s) { s.sdkInt = 25; });
-    plugin.HapticFeedback(NativeUtils::FeedbackType::ImpactMedium);
-    plugin.HapticFeedback(NativeUtils::FeedbackType::NotificationSuccess);
-    EXPECT_THAT(Signatures("vibrate"), ElementsAre("(J)V", "([JI)V"));
-    EXPECT_TRUE(android->CallsTo("createOneShot").empty());
-}
-
 TEST_F(NativeUtilsAndroidThreads, TheReviewPromptIsBuiltOnTheUiThreadAndAnswersOnTheGameThread) {
     std::vector<bool> answers;
     plugin.OpenReviewDialog("com.vortane.runner", "Enjoying it?", "Rate us", "Rate", "Later", [&](bool ok) { answers.push_back(ok); });

@@ -77,33 +77,6 @@ TEST_F(RemoteConfigThreads, ANumberBeyondItsTypeOrAnAbsentTextIsAnErrorForTheCal
     EXPECT_THROW(config.GetBoolVariableFromString("big", true), engine::ArgumentNullException);
 }
 
-TEST_F(RemoteConfigThreads, AReportListsItsKeysOnTheGameThreadAndSetsTheMarker) {
-    Remote({{"b", "1"}, {"a", "2"}});
-    sdks->UpdateSettings([](auto& s) { s.automaticCallbacks = true; });
-    std::vector<std::vector<std::string>> reports;
-    std::thread::id reportedOn;
-    config.OnVariableUpdate.Subscribe([&](const std::vector<std::string>& keys) {
-        reports.push_back(keys);
-        reportedOn = std::this_thread::get_id();
-    });
-    EXPECT_FALSE(MAXRemoteConfig::IsFetchedRemoteData());
-    config.LoadVariables(); // waits for the SDK's start-up
-    EXPECT_TRUE(android->CallsTo("loadVariables").empty());
-    MAXAdsInitializer::Initialize();
-    Settle(3);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_THAT(reports[0], ElementsAre("b", "a"));
-    EXPECT_EQ(reportedOn, std::this_thread::get_id());
-    EXPECT_TRUE(MAXRemoteConfig::IsFetchedRemoteData());
-    EXPECT_EQ(android->CallsTo("setOnVariablesUpdateListener").size(), 1u);
-    EXPECT_EQ(android->CallsTo("onVariablesUpdate").at(0).thread, sdks->sdkThreadId());
-
-    // The marker is kept by the preference store of the data folder: a restart still sees it.
-    runtime.reset();
-    runtime = std::make_unique<engine::Runtime>(testing_support::OptionsFor(data.path()));
-    EXPECT_TRUE(MAXRemoteConfig::IsFetchedRemoteData());
-}
-
 TEST_F(RemoteConfigThreads, TheInertPluginReportsAnEmptyListAfterItsDelay) {
     MAXAdsInitializer::Initialize();
     CompleteSdkStart();

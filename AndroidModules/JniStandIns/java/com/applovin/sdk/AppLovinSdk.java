@@ -23,6 +23,7 @@ public final class AppLovinSdk {
     private static volatile AppLovinSdkConfiguration.ConsentDialogState consentState =
         AppLovinSdkConfiguration.ConsentDialogState.DOES_NOT_APPLY;
     private final AppLovinUserService userService = new AppLovinUserService();
+    private final AppLovinVariableService variableService = new AppLovinVariableService();
     private volatile boolean initialized;
     private String mediationProvider;
 
@@ -49,6 +50,8 @@ public final class AppLovinSdk {
     public boolean isInitialized() { return initialized; }
 
     public AppLovinUserService getUserService() { return userService; }
+
+    public AppLovinVariableService getVariableService() { return variableService; }
 
     /** Test hook: the consent dialog state start-up reports. */
     public static void setConsentDialogStateForTests(String state) {

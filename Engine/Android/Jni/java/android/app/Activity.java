@@ -2,8 +2,10 @@ package android.app;
 
 import android.content.Context;
 import android.content.res.Resources;
+import android.view.Display;
 import android.view.View;
 import android.view.ViewGroup;
+import android.view.WindowManager;
 import android.widget.FrameLayout;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
@@ -22,7 +24,12 @@ public class Activity extends Context {
 
     public Activity() {}
 
+    private final Display display = new Display();
+    private final WindowManager windowManager = () -> display;
+
     public Resources getResources() { return resources; }
+
+    public WindowManager getWindowManager() { return windowManager; }
 
     public void addContentView(View view, ViewGroup.LayoutParams params) { content.addView(view, params); }
 
