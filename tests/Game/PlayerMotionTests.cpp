@@ -44,7 +44,8 @@ TEST_F(PlayerMotion, AMotionCarriesTheBodyOffsetZTimesTheCurvesRiseAlongItsStart
 TEST_F(PlayerMotion, FramesWithoutScaledTimeTakeNoStepAndTheMotionStillArrives) {
     Spawn();
     const Vector3 start = Position();
-    auto task = timeline->PlayTask(Whirlslash(AnimationCurve::Linear(0.0f, 0.0f, 0.8f, 1.0f), 2.0f), true, {});
+    // A plain motion: its step goes straight to the character controller, which refuses what is not finite.
+    auto task = timeline->PlayTask(Whirlslash(AnimationCurve::Linear(0.0f, 0.0f, 0.8f, 1.0f), 2.0f), false, {});
     Frames(10);
     Time::SetTimeScale(0.0f);
     const Vector3 paused = Position();
