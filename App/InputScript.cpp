@@ -1,6 +1,8 @@
 #include "App/InputScript.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <iterator>
 
 #include <nlohmann/json.hpp>
@@ -21,7 +23,11 @@ InputScript InputScript::Parse(const std::string& json, const std::string& sourc
     try {
         root = nlohmann::json::parse(json);
     } catch (const nlohmann::json::parse_error& e) {
-        throw engine::DataFileException(source, "", std::string("not valid JSON: ") + e.what());
+        // The parser's own message quotes the text it last read; the position names the fault.
+        throw engine::DataFileException(source, "", "not valid JSON (at byte " + std::to_string(e.byte) + ")");
+    } catch (const nlohmann::json::exception&) {
+        // A number too large for a double.
+        throw engine::DataFileException(source, "", "not valid JSON: a number is out of range");
     }
     if (!root.is_object() || !root.contains("events") || !root["events"].is_array())
         throw engine::DataFileException(source, "events", "expected an object with an \"events\" array");
@@ -52,7 +58,14 @@ InputScript InputScript::Parse(const std::string& json, const std::string& sourc
             event.kind = type == "press" ? Kind::Press : type == "move" ? Kind::Move : Kind::Release;
             const bool needsPosition = event.kind != Kind::Release;
             if (needsPosition || e.contains("x") || e.contains("y")) {
-                event.position = engine::Vector3(static_cast<float>(number("x", true, 0)), static_cast<float>(number("y", true, 0)), 0);
+                auto coordinate = [&](const char* name) {
+                    const double value = number(name, true, 0);
+                    if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+                        throw engine::DataFileException(source, where + "." + name, "expected a position in screen units");
+                    return static_cast<float>(value);
+                };
+                const float x = coordinate("x");
+                event.position = engine::Vector3(x, coordinate("y"), 0);
                 event.hasPosition = true;
             }
             const double button = number("button", false, 0);
@@ -64,7 +77,7 @@ InputScript InputScript::Parse(const std::string& json, const std::string& sourc
                 throw engine::DataFileException(source, where + ".key", "expected a key name such as \"R\" or \"Space\"");
             event.key = engine::KeyCodeFromName(e["key"].get<std::string>());
             if (event.key == engine::KeyCode::None)
-                throw engine::DataFileException(source, where + ".key", "unknown key '" + e["key"].get<std::string>() + "'");
+                throw engine::DataFileException(source, where + ".key", "unknown key name");
             event.kind = type == "keyUp" ? Kind::KeyUp : Kind::KeyDown;
             if (type == "key") {
                 Event up = event;
@@ -73,7 +86,7 @@ InputScript InputScript::Parse(const std::string& json, const std::string& sourc
             }
         } else {
             throw engine::DataFileException(source, where + ".type",
-                                            "unknown event type '" + type + "' (press, move, release, key, keyDown, keyUp)");
+                                            "unknown event type (press, move, release, key, keyDown, keyUp)");
         }
         script._frames[static_cast<int>(frame)].push_back(event);
         ++script._count;

@@ -113,6 +113,8 @@ TEST(InputScripts, ABadScriptIsRefusedNamingTheFileAndTheField) {
         {R"({"events": [{"frame": 1, "type": "move", "x": 1}]})", "events[0].y"},
         {R"({"events": [{"frame": 0, "type": "key", "key": "R"}, {"frame": 1, "type": "key", "key": "Hyper"}]})", "events[1].key"},
         {R"({"events": [{"frame": 1, "type": "press", "x": 1, "y": 2, "button": 7}]})", "events[0].button"},
+        {R"({"events": [{"frame": 1, "type": "move", "x": 1e300, "y": 2}]})", "events[0].x"},
+        {R"({"events": [{"frame": 1, "type": "move", "x": 1, "y": -1e3030}]})", ""},
     };
     for (const auto& [json, field] : cases) {
         try {
@@ -125,6 +127,21 @@ TEST(InputScripts, ABadScriptIsRefusedNamingTheFileAndTheField) {
     }
     testing_support::TempFolder folder;
     EXPECT_THROW(InputScript::Load(folder.path() / "missing.json"), engine::DataFileException);
+}
+
+// The script's errors name the file and the field but never quote its text, which the parser's
+// own messages do.
+TEST(InputScripts, ARefusalQuotesNoTextOfTheFile) {
+    for (const std::string json : {R"({"events": [{"frame": 1, "type": "key", "key": "hunter2)",
+                                   R"({"events": [{"frame": 1, "type": "key", "key": "hunter2"}]})",
+                                   R"({"events": [{"frame": 1, "type": "hunter2"}]})"}) {
+        try {
+            InputScript::Parse(json, "level01.json");
+            ADD_FAILURE() << "accepted: " << json;
+        } catch (const engine::DataFileException& e) {
+            EXPECT_EQ(std::string(e.what()).find("hunter2"), std::string::npos) << e.what();
+        }
+    }
 }
 
 /// The desktop program run headless, as `make play ARGS=...` and `make screenshots` run it.
