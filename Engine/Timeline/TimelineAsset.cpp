@@ -25,7 +25,7 @@ std::shared_ptr<TrackAsset> ReadTrack(JsonFieldReader& reader) {
     std::string type;
     reader.Read("type", type);
     auto track = TimelineTrackTypes::Create(type);
-    if (!track) throw DataFileException(reader.file(), reader.PathOf("type"), "unknown track type '" + type + "'");
+    if (!track) throw DataFileException(reader.file(), reader.PathOf("type"), "unknown track type");
     reader.Read("name", track->name);
     if (reader.Has("binding")) {
         reader.Read("binding", track->bindingPath);
@@ -40,6 +40,7 @@ std::shared_ptr<TrackAsset> ReadTrack(JsonFieldReader& reader) {
         ReadSeconds(clipReader, "easeInDuration", clip.easeInDuration);
         ReadSeconds(clipReader, "easeOutDuration", clip.easeOutDuration);
         ReadSeconds(clipReader, "clipIn", clip.clipIn);
+        if (!std::isfinite(clip.end())) clipReader.Fail("duration", "the clip ends beyond any time a timeline can hold");
         clipReader.Read("name", clip.displayName);
         clip.asset->VisitFields(clipReader);
         clipReader.RefuseUnknownFields();

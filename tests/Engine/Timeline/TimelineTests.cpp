@@ -252,6 +252,9 @@ TEST_F(TimelineFileTest, BadFilesAreRefusedNamingTheFileAndTheField) {
              Case{R"({"tracks": [{"type": "ActivationTrack", "clips": [{"start": -1}]}]})", "tracks[0].clips[0].start"},
              Case{R"({"tracks": [{"type": "ActivationTrack", "clips": [{"duration": 0}]}]})", "tracks[0].clips[0].duration"},
              Case{R"({"tracks": [{"type": "ActivationTrack", "clips": [{"colour": 1}]}]})", "tracks[0].clips[0].colour"},
+             // Each time finite, but their sum is not.
+             Case{R"({"tracks": [{"type": "ActivationTrack", "clips": [{"start": 1e308, "duration": 1e308}]}]})",
+                  "tracks[0].clips[0].duration"},
              Case{R"({"duration": "long"})", "duration"},
              Case{R"({"tracks": 3})", "tracks"},
              Case{R"({"tracks": [})", ""},
