@@ -161,7 +161,7 @@ private:
         component.Read("type", type);
         if (type.empty()) component.Fail("type", "every component names its type");
         auto made = ComponentRegistry::Create(type);
-        if (!made) component.Fail("type", "unknown component type '" + type + "'");
+        if (!made) component.Fail("type", "unknown component type");
         Component* raw = owner.AddComponent(std::move(made));
         if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
             bool enabled = true;
