@@ -6,6 +6,8 @@
 #include <fstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include <unistd.h>
 
 namespace fuzzing {
@@ -70,6 +72,39 @@ void World::ExpectSecretKept(std::string_view input, std::string_view alsoShown)
     for (const auto& line : _lines)
         if (line.find(kSecret) != std::string::npos) Fail("the log shows the file's content: " + line);
 }
+
+namespace {
+// Whether a member of `input`'s JSON, or a string value that `isPath` takes, holds kSecret.
+bool SecretIn(std::string_view input, bool inKeys, const std::function<bool(const std::string&, const std::string&)>& isPath) {
+    if (input.find(kSecret) == std::string_view::npos) return false;
+    const auto json = nlohmann::json::parse(input.begin(), input.end(), nullptr, false);
+    if (json.is_discarded()) return false;
+    // Walked with a list of its own, so that a deep file does not run out of stack.
+    std::vector<std::pair<std::string, const nlohmann::json*>> open{{"", &json}};
+    while (!open.empty()) {
+        const auto [key, node] = open.back();
+        open.pop_back();
+        if (node->is_string()) {
+            const auto& value = node->get_ref<const std::string&>();
+            if (isPath && value.find(kSecret) != std::string::npos && isPath(key, value)) return true;
+        } else if (node->is_object()) {
+            for (auto it = node->begin(); it != node->end(); ++it) {
+                if (inKeys && it.key().find(kSecret) != std::string::npos) return true;
+                open.emplace_back(it.key(), &it.value());
+            }
+        } else if (node->is_array()) {
+            for (const auto& element : *node) open.emplace_back("", &element);
+        }
+    }
+    return false;
+}
+} // namespace
+
+bool SecretInPath(std::string_view input, const std::function<bool(const std::string&, const std::string&)>& isPath) {
+    return SecretIn(input, false, isPath);
+}
+
+bool SecretInKey(std::string_view input) { return SecretIn(input, true, {}); }
 
 void WriteInput(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size) {
     std::filesystem::create_directories(file.parent_path());

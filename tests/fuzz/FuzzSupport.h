@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,13 @@ private:
     std::string _none;
 };
 
+/// Whether `input`, read as JSON, holds kSecret in a string value that `isPath(key, value)` takes
+/// for a path (a key is the member's name, "" in a list): an error whose job is to name that path
+/// may show it. False for input that is not JSON.
+bool SecretInPath(std::string_view input, const std::function<bool(const std::string& key, const std::string& value)>& isPath);
+/// Whether `input`, read as JSON, holds kSecret in a member's name: an error about an unknown or
+/// bad member names it by its path ("tracks[0].<name>"), so it may show. False for input that is not JSON.
+bool SecretInKey(std::string_view input);
 /// Writes the input bytes as `file`, creating its folders; a failed write stops the run.
 void WriteInput(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size);
 /// Removes everything inside `folder` and keeps the folder (a missing one is made).
