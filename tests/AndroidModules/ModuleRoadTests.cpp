@@ -38,6 +38,17 @@ public:
         _android.UpdateSettings([&](auto& s) { s.sdkInt = level; });
     }
     void WaitForIdle() override { _android.WaitForIdle(); }
+    int DialogsShown() override { return static_cast<int>(_android.Objects("android.app.AlertDialog").size()); }
+    std::optional<std::string> DialogText(const std::string& part) override {
+        const std::string key = part == "positive" ? "text-1" : part == "negative" ? "text-2" : part;
+        JavaValue text = _android.Peek(_android.Objects("android.app.AlertDialog").back(), key);
+        if (engine::android::IsNull(text)) return std::nullopt;
+        return std::get<std::string>(text);
+    }
+    bool DialogButtonHasListener(int which) override {
+        return !engine::android::IsNull(_android.Peek(_android.Objects("android.app.AlertDialog").back(), "button" + std::to_string(which)));
+    }
+    void PressDialogButton(int which) override { _android.PressDialogButton(_android.Objects("android.app.AlertDialog").back(), which); }
 
 private:
     engine::android::SimulatedAndroidRuntime& _android;
@@ -66,6 +77,12 @@ TEST_F(ModulesOnAndroidThreads, AReportListsItsKeysOnTheGameThreadAndSetsTheMark
 TEST_F(ModulesOnAndroidThreads, PackageFactsFolderAndLanguage) { roads.PackageFactsFolderAndLanguage(); }
 
 TEST_F(ModulesOnAndroidThreads, HapticFeedbackPlaysTheTypesVibration) { roads.HapticFeedbackPlaysTheTypesVibration(); }
+
+TEST_F(ModulesOnAndroidThreads, TheReviewPromptIsBuiltOnTheUiThreadAndAnswersOnTheGameThread) {
+    roads.TheReviewPromptIsBuiltOnTheUiThreadAndAnswersOnTheGameThread();
+}
+
+TEST_F(ModulesOnAndroidThreads, AnAlertHasOneButtonWithoutAListener) { roads.AnAlertHasOneButtonWithoutAListener(); }
 
 } // namespace
 } // namespace android_modules_tests

@@ -9,6 +9,7 @@
 #include "AndroidModules/MAXRemoteConfig/MAXRemoteConfig.h"
 #include "AndroidModules/MAXSdk/MAXAdsInitializer.h"
 #include "AndroidModules/NativeUtils/NativeUtilsPlugin_Android.h"
+#include "Engine/Core/Application.h"
 #include "Managers/Ads/VideoAdListener.h"
 #include "Managers/Config/AppConfig.h"
 #include "Managers/Config/ConfigAssetTesting.h"
@@ -163,6 +164,49 @@ void ModuleRoads::HapticFeedbackPlaysTheTypesVibration() {
     EXPECT_THAT(signatures("vibrate"), ElementsAre("(Landroid/os/VibrationEffect;)V", "(Landroid/os/VibrationEffect;)V",
                                                    "(Landroid/os/VibrationEffect;)V", "(J)V", "([JI)V"));
     EXPECT_EQ(_device.CallsTo("createOneShot").size(), 2u);
+}
+
+void ModuleRoads::TheReviewPromptIsBuiltOnTheUiThreadAndAnswersOnTheGameThread() {
+    std::vector<std::string> opened;
+    engine::Application::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+    struct Restore {
+        ~Restore() { engine::Application::SetUrlOpener(nullptr); }
+    } restore;
+    NativeUtilsPlugin_Android plugin;
+    std::vector<bool> answers;
+    plugin.OpenReviewDialog("com.vortane.runner", "Enjoying it?", "Rate us", "Rate", "Later", [&](bool ok) { answers.push_back(ok); });
+    _device.WaitForIdle();
+    ASSERT_EQ(_device.DialogsShown(), 1);
+    EXPECT_EQ(_device.CallsTo("show").at(0).thread, "ui");
+    EXPECT_EQ(_device.CallsTo("setPositiveButton").at(0).signature,
+              "(Ljava/lang/CharSequence;Landroid/content/DialogInterface$OnClickListener;)Landroid/app/AlertDialog$Builder;");
+    EXPECT_EQ(_device.DialogText("title"), "Enjoying it?");
+    EXPECT_EQ(_device.DialogText("negative"), "Later");
+    _device.PressDialogButton(-1);
+    _device.WaitForIdle();
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(_device.CallsTo("onClick").at(0).thread, "ui");
+    _frame();
+    EXPECT_THAT(answers, ElementsAre(true));
+    EXPECT_THAT(opened, ElementsAre("https://play.google.com/store/apps/details?id=com.vortane.runner"));
+
+    plugin.OpenReviewDialog("com.vortane.runner", "t", "m", "ok", "no", {});
+    _device.WaitForIdle();
+    _device.PressDialogButton(-1);
+    Settle(1);
+    EXPECT_EQ(opened.size(), 2u) << "without a callback the store page still opens";
+}
+
+void ModuleRoads::AnAlertHasOneButtonWithoutAListener() {
+    NativeUtilsPlugin_Android plugin;
+    plugin.Alert("Saved", "Your progress is safe.");
+    _device.WaitForIdle();
+    ASSERT_EQ(_device.DialogsShown(), 1);
+    EXPECT_EQ(_device.DialogText("positive"), "OK");
+    EXPECT_EQ(_device.DialogText("negative"), std::nullopt);
+    EXPECT_FALSE(_device.DialogButtonHasListener(-1));
+    _device.PressDialogButton(-1);
+    _device.WaitForIdle();
 }
 
 } // namespace android_modules_tests

@@ -24,6 +24,13 @@ public:
     virtual void UseApiLevel(int level) = 0;
     /// Blocks until the UI thread and the SDKs' threads have nothing left to run.
     virtual void WaitForIdle() = 0;
+    /// How many alert dialogs were shown; of the last one, its title, message or a button's text
+    /// ("title", "message", "positive", "negative"; nullopt: none), whether the button `which`
+    /// has a listener, and the user pressing it.
+    virtual int DialogsShown() = 0;
+    virtual std::optional<std::string> DialogText(const std::string& part) = 0;
+    virtual bool DialogButtonHasListener(int which) = 0;
+    virtual void PressDialogButton(int which) = 0;
 
     /// The recorded calls of `method` (of `className` when given), in order.
     std::vector<RoadCall> CallsTo(const std::string& method);
@@ -45,6 +52,11 @@ public:
     void PackageFactsFolderAndLanguage();
     /// Each feedback type plays its one-shot or waveform effect; older devices vibrate without effects.
     void HapticFeedbackPlaysTheTypesVibration();
+    /// The review prompt is built on the UI thread; its answer runs on the game thread and opens
+    /// the store page.
+    void TheReviewPromptIsBuiltOnTheUiThreadAndAnswersOnTheGameThread();
+    /// An alert has one "OK" button without a listener.
+    void AnAlertHasOneButtonWithoutAListener();
 
 private:
     void Settle(int frames);

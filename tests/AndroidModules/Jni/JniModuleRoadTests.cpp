@@ -27,6 +27,7 @@ public:
         JavaClass("com.applovin.sdk.AppLovinVariableService").CallStatic("clearVariablesForTests");
         JavaClass("com.applovin.mediation.ads.MaxRewardedAd").CallStatic("resetForTests");
         JavaClass("android.content.pm.PackageManager").CallStatic("setVersionForTests", std::optional<std::string>("1.0"), 1);
+        JavaClass("android.app.AlertDialog").CallStatic("clearShownForTests");
         UseApiLevel(33);
     }
     ~JniModuleDevice() override { JavaClass("java.util.Locale").CallStatic("setDefault", _locale); }
@@ -58,7 +59,16 @@ public:
         }
     }
 
+    int DialogsShown() override { return JavaClass("android.app.AlertDialog").CallStatic<int>("shownCountForTests"); }
+    std::optional<std::string> DialogText(const std::string& part) override {
+        return LastDialog().Call<std::optional<std::string>>("textForTests", part);
+    }
+    bool DialogButtonHasListener(int which) override { return LastDialog().Call<bool>("hasListenerForTests", which); }
+    void PressDialogButton(int which) override { LastDialog().Call("pressButtonForTests", which); }
+
 private:
+    static JavaObject LastDialog() { return JavaClass("android.app.AlertDialog").CallStatic<JavaObject>("lastShownForTests"); }
+
     std::shared_ptr<engine::android::JniJavaHost> _host;
     JavaObject _locale;
 };
@@ -88,6 +98,12 @@ TEST_F(JniModuleRoads, AReportListsItsKeysOnTheGameThreadAndSetsTheMarker) { roa
 TEST_F(JniModuleRoads, PackageFactsFolderAndLanguage) { roads.PackageFactsFolderAndLanguage(); }
 
 TEST_F(JniModuleRoads, HapticFeedbackPlaysTheTypesVibration) { roads.HapticFeedbackPlaysTheTypesVibration(); }
+
+TEST_F(JniModuleRoads, TheReviewPromptIsBuiltOnTheUiThreadAndAnswersOnTheGameThread) {
+    roads.TheReviewPromptIsBuiltOnTheUiThreadAndAnswersOnTheGameThread();
+}
+
+TEST_F(JniModuleRoads, AnAlertHasOneButtonWithoutAListener) { roads.AnAlertHasOneButtonWithoutAListener(); }
 
 } // namespace
 } // namespace android_jni_tests

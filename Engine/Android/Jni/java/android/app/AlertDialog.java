@@ -61,10 +61,17 @@ public class AlertDialog implements DialogInterface {
 
     public boolean isShowing() { return showing; }
 
-    /** Test hook: the dialogs shown so far, oldest first. */
-    public static AlertDialog[] shownForTests() {
+    /** Test hook: how many dialogs were shown so far. */
+    public static int shownCountForTests() {
         synchronized (shown) {
-            return shown.toArray(new AlertDialog[0]);
+            return shown.size();
+        }
+    }
+
+    /** Test hook: the dialog shown last (null when none was). */
+    public static AlertDialog lastShownForTests() {
+        synchronized (shown) {
+            return shown.isEmpty() ? null : shown.get(shown.size() - 1);
         }
     }
 
