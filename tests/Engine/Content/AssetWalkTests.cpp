@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "Engine/Animation/AnimationComponents.h"
 #include "Engine/Content/GltfLoader.h"
 #include "Engine/Core/ComponentRegistry.h"
@@ -37,6 +39,23 @@ protected:
     }
 };
 
+// Whether the tree names a component type that this test program does not register.
+bool NamesUnknownComponents(const nlohmann::json& node) {
+    if (node.is_object()) {
+        if (node.contains("components") && node["components"].is_array())
+            for (const auto& component : node["components"])
+                if (component.contains("type") && component["type"].is_string() &&
+                    !ComponentRegistry::Contains(component["type"].get<std::string>()))
+                    return true;
+        for (const auto& [key, value] : node.items())
+            if (NamesUnknownComponents(value)) return true;
+    } else if (node.is_array()) {
+        for (const auto& value : node)
+            if (NamesUnknownComponents(value)) return true;
+    }
+    return false;
+}
+
 std::string AssetPathOf(const fs::path& file, const fs::path& root) {
     return fs::relative(file, root).replace_extension().generic_string();
 }
@@ -69,10 +88,10 @@ TEST_F(EveryAsset, LoadsWithTheLoaderOfItsKind) {
                 EXPECT_NE(TimelineAsset::LoadFromFile(file), nullptr);
             } else if (extension == ".json") {
                 const auto json = JsonFieldReader::ParseFile(file);
-                // Scene and template files; the level templates carry the game's components and
-                // are walked by the game's own tests, as is the player's game template.
-                if (json.contains("objects") && top != "Levels" && asset != "Templates/PlayerCharacter")
-                    SceneTemplate::Load(asset)->InstantiateAll();
+                // Scene and template files; those that carry the game's components (the levels,
+                // the game's player, enemies and props) are walked by the game's own tests
+                // (tests/Game/GameTemplatesTests.cpp), where those components are registered.
+                if (json.contains("objects") && !NamesUnknownComponents(json)) SceneTemplate::Load(asset)->InstantiateAll();
             } else {
                 ADD_FAILURE() << "no loader for this kind of asset";
                 continue;
