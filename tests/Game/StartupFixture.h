@@ -19,6 +19,7 @@
 #include "Support/RuntimeFixture.h"
 #include "Game/ProjectInstallerTesting.h"
 #include "Managers/Consent/GDPRConsentManagerTesting.h"
+#include "Managers/Consent/GDPRConsentModuleRegistryTesting.h"
 #include "Managers/Framework/ManagerBaseTesting.h"
 #include "Managers/Framework/ManagerModuleCacheTesting.h"
 #include "Managers/Framework/ManagersBehaviourTesting.h"
@@ -73,6 +74,7 @@ protected:
 private:
     static void ResetProcessState() {
         Torvask::GDPRConsentManagerTesting::Reset();
+        Torvask::GDPRConsentModuleRegistryTesting::Reset(); // the boot registers the consent module
         Torvask::ManagersBehaviourTesting::Reset();
         Torvask::ManagerModuleCacheTesting::Reset();
         Torvask::ManagerBaseTesting::Reset<Torvask::AdManager>();

@@ -3,11 +3,7 @@
 #include "Engine/Animation/AnimationComponents.h"
 #include "Engine/Core/ComponentRegistry.h"
 #include "Engine/Inject/ObjectContext.h"
-#include "Engine/Physics/BoxCollider.h"
-#include "Engine/Physics/CapsuleCollider.h"
-#include "Engine/Physics/CharacterController.h"
-#include "Engine/Physics/Rigidbody.h"
-#include "Engine/Physics/SphereCollider.h"
+#include "Engine/Physics/PhysicsComponents.h"
 #include "Engine/Timeline/TimelineComponents.h"
 #include "Game/Scenes/Game/Player.h"
 #include "Game/Scenes/Game/PlayerAutoAttackTarget.h"
@@ -19,25 +15,12 @@
 
 namespace Vortane::Scenes::Game {
 
-namespace {
-
-template <class T>
-void RegisterOnce(const char* typeName) {
-    if (!engine::ComponentRegistry::Contains(typeName)) engine::ComponentRegistry::Register<T>();
-}
-
-} // namespace
-
 void PlayerTypes::Register() {
     // What the player's template is built of besides the player's own components.
     engine::AnimationComponents::Register();
     engine::TimelineComponents::Register();
-    RegisterOnce<engine::BoxCollider>("BoxCollider");
-    RegisterOnce<engine::CapsuleCollider>("CapsuleCollider");
-    RegisterOnce<engine::SphereCollider>("SphereCollider");
-    RegisterOnce<engine::CharacterController>("CharacterController");
-    RegisterOnce<engine::Rigidbody>("Rigidbody");
-    RegisterOnce<engine::ObjectContext>("ObjectContext");
+    engine::PhysicsComponents::Register();
+    engine::ComponentRegistry::Register<engine::ObjectContext>();
     engine::ComponentRegistry::Register<Player>();
     engine::ComponentRegistry::Register<PlayerInstaller>();
     engine::ComponentRegistry::Register<PlayerCharacter>();

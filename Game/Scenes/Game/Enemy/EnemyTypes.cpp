@@ -1,9 +1,7 @@
 #include "Game/Scenes/Game/Enemy/EnemyTypes.h"
 
 #include "Engine/Core/ComponentRegistry.h"
-#include "Engine/Physics/MeshCollider.h"
-#include "Engine/Render/ParticleSystem.h"
-#include "Engine/Render/SkinnedMeshRenderer.h"
+#include "Engine/Render/RenderComponents.h"
 #include "Game/Scenes/Game/CutTarget/RecursiveCutterTarget.h"
 #include "Game/Scenes/Game/Enemy/Enemy.h"
 #include "Game/Scenes/Game/Enemy/EnemyBlower.h"
@@ -17,19 +15,10 @@
 
 namespace Vortane::Scenes::Game {
 
-namespace {
-template <class T>
-void RegisterOnce(const char* typeName) {
-    if (!engine::ComponentRegistry::Contains(typeName)) engine::ComponentRegistry::Register<T>();
-}
-} // namespace
-
 void EnemyTypes::Register() {
     PlayerTypes::Register(); // bodies, colliders, object contexts, the auto-attack marker, animation
-    RegisterOnce<engine::MeshCollider>("MeshCollider");
-    RegisterOnce<engine::ParticleSystem>("ParticleSystem");
-    RegisterOnce<engine::SkinnedMeshRenderer>("SkinnedMeshRenderer");
-    RegisterOnce<MeshCutter::CutterTarget>("CutterTarget");
+    engine::RenderComponents::Register();
+    engine::ComponentRegistry::Register<MeshCutter::CutterTarget>();
     engine::ComponentRegistry::Register<Enemy>();
     engine::ComponentRegistry::Register<StandingEnemy>();
     engine::ComponentRegistry::Register<EnemyController>();
