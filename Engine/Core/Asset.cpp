@@ -41,8 +41,6 @@ std::shared_ptr<Asset> AssetDatabase::Load(std::type_index type, const std::stri
     return asset;
 }
 
-void AssetDatabase::ClearCache() { DropCache(); }
-
 void AssetDatabase::DropCache() {
     std::lock_guard lock(State().mutex);
     State().cache.clear();

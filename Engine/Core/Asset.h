@@ -35,9 +35,6 @@ public:
     }
     static std::shared_ptr<Asset> Load(std::type_index type, const std::string& path);
     static void RegisterLoader(std::type_index type, Loader loader);
-    /// Drops every cached asset. Kept only for the suites that still call it here; new callers
-    /// use AssetDatabaseTesting::ClearCache (AssetDatabaseTesting.h).
-    static void ClearCache();
 
 private:
     // Test hooks: AssetDatabaseTesting.h.

@@ -26,12 +26,12 @@ void BoxCollider::VisitFields(FieldVisitor& visitor) {
     Field(visitor, "size", _size);
 }
 
-detail::ShapeSpec BoxCollider::DescribeShape() const {
-    detail::ShapeSpec spec;
-    spec.kind = detail::ShapeSpec::Kind::Box;
-    spec.center = _center;
-    spec.size = _size;
-    return spec;
+detail::ShapeDescription BoxCollider::DescribeShape() const {
+    detail::ShapeDescription desc;
+    desc.kind = detail::ShapeDescription::Kind::Box;
+    desc.center = _center;
+    desc.size = _size;
+    return desc;
 }
 
 } // namespace engine

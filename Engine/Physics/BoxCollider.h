@@ -16,7 +16,7 @@ public:
     void SetSize(const Vector3& value);
 
     void VisitFields(FieldVisitor& visitor) override;
-    detail::ShapeSpec DescribeShape() const override;
+    detail::ShapeDescription DescribeShape() const override;
 
 private:
     Vector3 _center;

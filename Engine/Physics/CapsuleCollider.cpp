@@ -41,14 +41,14 @@ void CapsuleCollider::VisitFields(FieldVisitor& visitor) {
     Field(visitor, "direction", _direction);
 }
 
-detail::ShapeSpec CapsuleCollider::DescribeShape() const {
-    detail::ShapeSpec spec;
-    spec.kind = detail::ShapeSpec::Kind::Capsule;
-    spec.center = _center;
-    spec.radius = _radius;
-    spec.height = _height;
-    spec.direction = _direction;
-    return spec;
+detail::ShapeDescription CapsuleCollider::DescribeShape() const {
+    detail::ShapeDescription desc;
+    desc.kind = detail::ShapeDescription::Kind::Capsule;
+    desc.center = _center;
+    desc.radius = _radius;
+    desc.height = _height;
+    desc.direction = _direction;
+    return desc;
 }
 
 } // namespace engine

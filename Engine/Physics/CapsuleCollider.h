@@ -22,7 +22,7 @@ public:
     void SetDirection(int value);
 
     void VisitFields(FieldVisitor& visitor) override;
-    detail::ShapeSpec DescribeShape() const override;
+    detail::ShapeDescription DescribeShape() const override;
 
 private:
     Vector3 _center;

@@ -72,14 +72,14 @@ void CharacterController::VisitFields(FieldVisitor& visitor) {
     Field(visitor, "slopeLimit", _slopeLimit);
 }
 
-detail::ShapeSpec CharacterController::DescribeShape() const {
-    detail::ShapeSpec spec;
-    spec.kind = detail::ShapeSpec::Kind::Capsule;
-    spec.center = _center;
-    spec.radius = _radius;
-    spec.height = _height;
-    spec.direction = 1;
-    return spec;
+detail::ShapeDescription CharacterController::DescribeShape() const {
+    detail::ShapeDescription desc;
+    desc.kind = detail::ShapeDescription::Kind::Capsule;
+    desc.center = _center;
+    desc.radius = _radius;
+    desc.height = _height;
+    desc.direction = 1;
+    return desc;
 }
 
 detail::WorldFrame CharacterController::Frame() const {

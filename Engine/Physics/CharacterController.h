@@ -44,7 +44,7 @@ public:
     static constexpr float kSkinWidth = 0.01f;
 
     void VisitFields(FieldVisitor& visitor) override;
-    detail::ShapeSpec DescribeShape() const override;
+    detail::ShapeDescription DescribeShape() const override;
     detail::WorldFrame Frame() const override;
 
 private:

@@ -4,7 +4,7 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Math/Bounds.h"
 #include "Engine/Math/Vector3.h"
-#include "Engine/Physics/detail/ShapeSpec.h"
+#include "Engine/Physics/detail/ShapeDescription.h"
 
 namespace engine {
 
@@ -41,7 +41,7 @@ public:
     void VisitFields(FieldVisitor& visitor) override;
 
     /// The geometry in the object's unscaled local frame. Called by the physics world.
-    virtual detail::ShapeSpec DescribeShape() const = 0;
+    virtual detail::ShapeDescription DescribeShape() const = 0;
     /// Where the collider's local frame sits in the world now. Called by the physics world.
     virtual detail::WorldFrame Frame() const;
 

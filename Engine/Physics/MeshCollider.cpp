@@ -111,13 +111,13 @@ void MeshCollider::VisitFields(FieldVisitor& visitor) {
     }
 }
 
-detail::ShapeSpec MeshCollider::DescribeShape() const {
-    detail::ShapeSpec spec;
-    if (!_data) return spec;
-    spec.kind = detail::ShapeSpec::Kind::Mesh;
-    spec.convex = _convex;
-    spec.mesh = _data;
-    return spec;
+detail::ShapeDescription MeshCollider::DescribeShape() const {
+    detail::ShapeDescription desc;
+    if (!_data) return desc;
+    desc.kind = detail::ShapeDescription::Kind::Mesh;
+    desc.convex = _convex;
+    desc.mesh = _data;
+    return desc;
 }
 
 } // namespace engine

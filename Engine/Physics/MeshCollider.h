@@ -25,7 +25,7 @@ public:
     void SetConvex(bool convex);
 
     void VisitFields(FieldVisitor& visitor) override;
-    detail::ShapeSpec DescribeShape() const override;
+    detail::ShapeDescription DescribeShape() const override;
 
 protected:
     void Awake() override;

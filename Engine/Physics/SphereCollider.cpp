@@ -26,12 +26,12 @@ void SphereCollider::VisitFields(FieldVisitor& visitor) {
     Field(visitor, "radius", _radius);
 }
 
-detail::ShapeSpec SphereCollider::DescribeShape() const {
-    detail::ShapeSpec spec;
-    spec.kind = detail::ShapeSpec::Kind::Sphere;
-    spec.center = _center;
-    spec.radius = _radius;
-    return spec;
+detail::ShapeDescription SphereCollider::DescribeShape() const {
+    detail::ShapeDescription desc;
+    desc.kind = detail::ShapeDescription::Kind::Sphere;
+    desc.center = _center;
+    desc.radius = _radius;
+    return desc;
 }
 
 } // namespace engine

@@ -73,56 +73,56 @@ private:
     const PhysicsWorld& _world;
 };
 
-BuiltShape BuildShape(const ShapeSpec& spec, const WorldFrame& frame, bool needConvex) {
+BuiltShape BuildShape(const ShapeDescription& desc, const WorldFrame& frame, bool needConvex) {
     BuiltShape out;
     Vector3 s(std::fabs(frame.scale.x), std::fabs(frame.scale.y), std::fabs(frame.scale.z));
-    out.volume = ShapeVolume(spec, frame);
-    switch (spec.kind) {
-    case ShapeSpec::Kind::None:
+    out.volume = ShapeVolume(desc, frame);
+    switch (desc.kind) {
+    case ShapeDescription::Kind::None:
         out.shape = std::make_unique<btEmptyShape>();
         break;
-    case ShapeSpec::Kind::Box: {
-        Vector3 half = Vector3::Scale(Vector3(std::fabs(spec.size.x), std::fabs(spec.size.y), std::fabs(spec.size.z)), s) * 0.5f;
+    case ShapeDescription::Kind::Box: {
+        Vector3 half = Vector3::Scale(Vector3(std::fabs(desc.size.x), std::fabs(desc.size.y), std::fabs(desc.size.z)), s) * 0.5f;
         half = Vector3::Max(half, Vector3(kMinShapeExtent, kMinShapeExtent, kMinShapeExtent));
         auto box = std::make_unique<btBoxShape>(Bt(half));
         box->setMargin(std::min(0.04f, 0.25f * std::min({half.x, half.y, half.z})));
         out.shape = std::move(box);
-        out.offset = Vector3::Scale(spec.center, frame.scale);
+        out.offset = Vector3::Scale(desc.center, frame.scale);
         break;
     }
-    case ShapeSpec::Kind::Sphere: {
-        float r = std::max(std::fabs(spec.radius) * std::max({s.x, s.y, s.z}), kMinShapeExtent);
+    case ShapeDescription::Kind::Sphere: {
+        float r = std::max(std::fabs(desc.radius) * std::max({s.x, s.y, s.z}), kMinShapeExtent);
         out.shape = std::make_unique<btSphereShape>(r);
-        out.offset = Vector3::Scale(spec.center, frame.scale);
+        out.offset = Vector3::Scale(desc.center, frame.scale);
         break;
     }
-    case ShapeSpec::Kind::Capsule: {
-        int axis = std::clamp(spec.direction, 0, 2);
+    case ShapeDescription::Kind::Capsule: {
+        int axis = std::clamp(desc.direction, 0, 2);
         float other = 0.0f;
         for (int i = 0; i < 3; ++i)
             if (i != axis) other = std::max(other, s[i]);
-        float r = std::max(std::fabs(spec.radius) * other, kMinShapeExtent);
-        float cylinder = std::max(std::fabs(spec.height) * s[axis] - 2.0f * r, 0.0f);
+        float r = std::max(std::fabs(desc.radius) * other, kMinShapeExtent);
+        float cylinder = std::max(std::fabs(desc.height) * s[axis] - 2.0f * r, 0.0f);
         if (axis == 0) out.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
         else if (axis == 2) out.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
         else out.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-        out.offset = Vector3::Scale(spec.center, frame.scale);
+        out.offset = Vector3::Scale(desc.center, frame.scale);
         break;
     }
-    case ShapeSpec::Kind::Mesh: {
-        if (!spec.mesh || spec.mesh->hull.empty()) {
+    case ShapeDescription::Kind::Mesh: {
+        if (!desc.mesh || desc.mesh->hull.empty()) {
             out.shape = std::make_unique<btEmptyShape>();
             break;
         }
         Vector3 safeScale = frame.scale;
         for (int i = 0; i < 3; ++i)
             if (std::fabs(safeScale[i]) < kMinShapeExtent) safeScale[i] = safeScale[i] < 0 ? -kMinShapeExtent : kMinShapeExtent;
-        if (spec.convex || needConvex) {
+        if (desc.convex || needConvex) {
             Bounds box;
             bool first = true;
             std::vector<Vector3> points;
-            points.reserve(spec.mesh->hull.size());
-            for (auto& p : spec.mesh->hull) {
+            points.reserve(desc.mesh->hull.size());
+            for (auto& p : desc.mesh->hull) {
                 points.push_back(Vector3::Scale(p, safeScale));
                 if (first) box.SetMinMax(points.back(), points.back()), first = false;
                 else box.Encapsulate(points.back());
@@ -135,8 +135,8 @@ BuiltShape BuildShape(const ShapeSpec& spec, const WorldFrame& frame, bool needC
             out.offset = box.center;
         } else {
             out.triangles = std::make_unique<btTriangleMesh>();
-            const auto& pts = spec.mesh->points;
-            const auto& tris = spec.mesh->triangles;
+            const auto& pts = desc.mesh->points;
+            const auto& tris = desc.mesh->triangles;
             for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
                 out.triangles->addTriangle(Bt(Vector3::Scale(pts[tris[i]], safeScale)),
                                            Bt(Vector3::Scale(pts[tris[i + 1]], safeScale)),
@@ -959,9 +959,9 @@ void PhysicsWorld::Deliver(std::vector<Contact>& current) {
 namespace {
 
 bool ContainsPoint(const Collider& c, Vector3 point) {
-    const ShapeSpec spec = c.DescribeShape();
-    if (spec.kind == ShapeSpec::Kind::Mesh && !spec.convex) return false; // no inside
-    Vector3 q = ShapeClosestPoint(spec, c.Frame(), point);
+    const ShapeDescription desc = c.DescribeShape();
+    if (desc.kind == ShapeDescription::Kind::Mesh && !desc.convex) return false; // no inside
+    Vector3 q = ShapeClosestPoint(desc, c.Frame(), point);
     return (q - point).sqrMagnitude() <= 1e-12f;
 }
 

@@ -14,7 +14,7 @@
 #include "Engine/Physics/ForceMode.h"
 #include "Engine/Physics/QueryTriggerInteraction.h"
 #include "Engine/Physics/RaycastHit.h"
-#include "Engine/Physics/detail/ShapeSpec.h"
+#include "Engine/Physics/detail/ShapeDescription.h"
 
 namespace engine {
 class Transform;

@@ -2,6 +2,7 @@
 
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Core/Asset.h"
+#include "Engine/Core/AssetDatabaseTesting.h"
 #include "Engine/Errors/Exceptions.h"
 #include "Support/RuntimeFixture.h"
 #include "TestWav.h"
@@ -17,9 +18,9 @@ protected:
         auto options = testing_support::OptionsFor(data.path());
         options.assetsPath = assets.path();
         runtime = std::make_unique<Runtime>(options);
-        AssetDatabase::ClearCache();
+        AssetDatabaseTesting::ClearCache();
     }
-    ~AudioClipLoadTest() override { AssetDatabase::ClearCache(); }
+    ~AudioClipLoadTest() override { AssetDatabaseTesting::ClearCache(); }
 
     testing_support::TempFolder data;
     testing_support::TempFolder assets;

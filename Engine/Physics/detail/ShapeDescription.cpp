@@ -1,4 +1,4 @@
-#include "Engine/Physics/detail/ShapeSpec.h"
+#include "Engine/Physics/detail/ShapeDescription.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,14 +12,14 @@ constexpr float kFlatThickness = 0.01f; // a flat shape weighs as if it were 1 c
 
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-Vector3 BoxHalf(const ShapeSpec& spec, const WorldFrame& frame) {
-    Vector3 half = Abs(Vector3::Scale(spec.size, frame.scale)) * 0.5f;
+Vector3 BoxHalf(const ShapeDescription& desc, const WorldFrame& frame) {
+    Vector3 half = Abs(Vector3::Scale(desc.size, frame.scale)) * 0.5f;
     return Vector3::Max(half, Vector3(kMinShapeExtent, kMinShapeExtent, kMinShapeExtent));
 }
 
-float SphereRadius(const ShapeSpec& spec, const WorldFrame& frame) {
+float SphereRadius(const ShapeDescription& desc, const WorldFrame& frame) {
     Vector3 s = Abs(frame.scale);
-    return std::max(std::fabs(spec.radius) * std::max({s.x, s.y, s.z}), kMinShapeExtent);
+    return std::max(std::fabs(desc.radius) * std::max({s.x, s.y, s.z}), kMinShapeExtent);
 }
 
 struct Segment {
@@ -27,17 +27,17 @@ struct Segment {
     float radius;
 };
 
-Segment CapsuleSegment(const ShapeSpec& spec, const WorldFrame& frame) {
+Segment CapsuleSegment(const ShapeDescription& desc, const WorldFrame& frame) {
     Vector3 s = Abs(frame.scale);
-    int axis = std::clamp(spec.direction, 0, 2);
+    int axis = std::clamp(desc.direction, 0, 2);
     float other = 0.0f;
     for (int i = 0; i < 3; ++i)
         if (i != axis) other = std::max(other, s[i]);
-    float radius = std::max(std::fabs(spec.radius) * other, kMinShapeExtent);
-    float half = std::max(std::fabs(spec.height) * s[axis] * 0.5f - radius, 0.0f);
+    float radius = std::max(std::fabs(desc.radius) * other, kMinShapeExtent);
+    float half = std::max(std::fabs(desc.height) * s[axis] * 0.5f - radius, 0.0f);
     Vector3 dir;
     dir[axis] = 1.0f;
-    Vector3 c = frame.Apply(spec.center);
+    Vector3 c = frame.Apply(desc.center);
     Vector3 worldDir = frame.rotation * dir;
     return {c - worldDir * half, c + worldDir * half, radius};
 }
@@ -108,14 +108,14 @@ Vector3 ClosestPointOnTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
     return a + ab * v + ac * w;
 }
 
-Bounds ShapeBounds(const ShapeSpec& spec, const WorldFrame& frame) {
+Bounds ShapeBounds(const ShapeDescription& desc, const WorldFrame& frame) {
     Bounds out(frame.position, Vector3::zero());
-    switch (spec.kind) {
-    case ShapeSpec::Kind::None:
+    switch (desc.kind) {
+    case ShapeDescription::Kind::None:
         break;
-    case ShapeSpec::Kind::Box: {
-        Vector3 half = BoxHalf(spec, frame);
-        Vector3 c = frame.Apply(spec.center);
+    case ShapeDescription::Kind::Box: {
+        Vector3 half = BoxHalf(desc, frame);
+        Vector3 c = frame.Apply(desc.center);
         Vector3 ext;
         for (int axis = 0; axis < 3; ++axis) {
             Vector3 unit;
@@ -126,20 +126,20 @@ Bounds ShapeBounds(const ShapeSpec& spec, const WorldFrame& frame) {
         out = Bounds(c, ext * 2.0f);
         break;
     }
-    case ShapeSpec::Kind::Sphere: {
-        float r = SphereRadius(spec, frame);
-        out = Bounds(frame.Apply(spec.center), Vector3(2 * r, 2 * r, 2 * r));
+    case ShapeDescription::Kind::Sphere: {
+        float r = SphereRadius(desc, frame);
+        out = Bounds(frame.Apply(desc.center), Vector3(2 * r, 2 * r, 2 * r));
         break;
     }
-    case ShapeSpec::Kind::Capsule: {
-        Segment s = CapsuleSegment(spec, frame);
+    case ShapeDescription::Kind::Capsule: {
+        Segment s = CapsuleSegment(desc, frame);
         out.SetMinMax(Vector3::Min(s.a, s.b), Vector3::Max(s.a, s.b));
         out.Expand(2 * s.radius);
         break;
     }
-    case ShapeSpec::Kind::Mesh: {
-        if (!spec.mesh || spec.mesh->points.empty()) break;
-        auto points = WorldPoints(spec.mesh->points, frame);
+    case ShapeDescription::Kind::Mesh: {
+        if (!desc.mesh || desc.mesh->points.empty()) break;
+        auto points = WorldPoints(desc.mesh->points, frame);
         out.SetMinMax(points.front(), points.front());
         for (auto& p : points) out.Encapsulate(p);
         break;
@@ -148,36 +148,36 @@ Bounds ShapeBounds(const ShapeSpec& spec, const WorldFrame& frame) {
     return out;
 }
 
-Vector3 ShapeClosestPoint(const ShapeSpec& spec, const WorldFrame& frame, Vector3 point) {
-    switch (spec.kind) {
-    case ShapeSpec::Kind::None:
+Vector3 ShapeClosestPoint(const ShapeDescription& desc, const WorldFrame& frame, Vector3 point) {
+    switch (desc.kind) {
+    case ShapeDescription::Kind::None:
         return frame.position;
-    case ShapeSpec::Kind::Box: {
-        Vector3 half = BoxHalf(spec, frame);
-        Vector3 c = frame.Apply(spec.center);
+    case ShapeDescription::Kind::Box: {
+        Vector3 half = BoxHalf(desc, frame);
+        Vector3 c = frame.Apply(desc.center);
         Vector3 local = Quaternion::Inverse(frame.rotation) * (point - c);
         Vector3 clamped = Vector3::Max(-half, Vector3::Min(half, local));
         return c + frame.rotation * clamped;
     }
-    case ShapeSpec::Kind::Sphere: {
-        float r = SphereRadius(spec, frame);
-        Vector3 c = frame.Apply(spec.center);
+    case ShapeDescription::Kind::Sphere: {
+        float r = SphereRadius(desc, frame);
+        Vector3 c = frame.Apply(desc.center);
         Vector3 d = point - c;
         float len = d.magnitude();
         return len <= r ? point : c + d * (r / len);
     }
-    case ShapeSpec::Kind::Capsule: {
-        Segment s = CapsuleSegment(spec, frame);
+    case ShapeDescription::Kind::Capsule: {
+        Segment s = CapsuleSegment(desc, frame);
         Vector3 axis = ClosestOnSegment(point, s.a, s.b);
         Vector3 d = point - axis;
         float len = d.magnitude();
         return len <= s.radius ? point : axis + d * (s.radius / len);
     }
-    case ShapeSpec::Kind::Mesh: {
-        if (!spec.mesh || spec.mesh->points.empty()) return frame.position;
-        if (!spec.convex) return ClosestOnTriangles(point, WorldPoints(spec.mesh->points, frame), spec.mesh->triangles);
-        auto hull = WorldPoints(spec.mesh->hull, frame);
-        const auto& tris = spec.mesh->hullTriangles;
+    case ShapeDescription::Kind::Mesh: {
+        if (!desc.mesh || desc.mesh->points.empty()) return frame.position;
+        if (!desc.convex) return ClosestOnTriangles(point, WorldPoints(desc.mesh->points, frame), desc.mesh->triangles);
+        auto hull = WorldPoints(desc.mesh->hull, frame);
+        const auto& tris = desc.mesh->hullTriangles;
         if (tris.empty()) { // a point or a line: nearest hull vertex pair
             Vector3 best = hull.front();
             for (std::size_t i = 0; i < hull.size(); ++i)
@@ -204,30 +204,30 @@ Vector3 ShapeClosestPoint(const ShapeSpec& spec, const WorldFrame& frame, Vector
     return point;
 }
 
-float ShapeVolume(const ShapeSpec& spec, const WorldFrame& frame) {
-    switch (spec.kind) {
-    case ShapeSpec::Kind::None:
+float ShapeVolume(const ShapeDescription& desc, const WorldFrame& frame) {
+    switch (desc.kind) {
+    case ShapeDescription::Kind::None:
         return 0.0f;
-    case ShapeSpec::Kind::Box: {
-        Vector3 d = BoxHalf(spec, frame) * 2.0f;
+    case ShapeDescription::Kind::Box: {
+        Vector3 d = BoxHalf(desc, frame) * 2.0f;
         float solid = d.x * d.y * d.z;
         float flat = kFlatThickness * (d.x * d.y + d.y * d.z + d.x * d.z);
         return std::max(solid, flat);
     }
-    case ShapeSpec::Kind::Sphere: {
-        float r = SphereRadius(spec, frame);
+    case ShapeDescription::Kind::Sphere: {
+        float r = SphereRadius(desc, frame);
         return 4.0f / 3.0f * kPi * r * r * r;
     }
-    case ShapeSpec::Kind::Capsule: {
-        Segment s = CapsuleSegment(spec, frame);
+    case ShapeDescription::Kind::Capsule: {
+        Segment s = CapsuleSegment(desc, frame);
         float r = s.radius;
         return kPi * r * r * (s.b - s.a).magnitude() + 4.0f / 3.0f * kPi * r * r * r;
     }
-    case ShapeSpec::Kind::Mesh: {
-        if (!spec.mesh) return 0.0f;
+    case ShapeDescription::Kind::Mesh: {
+        if (!desc.mesh) return 0.0f;
         Vector3 s = frame.scale;
-        float solid = spec.mesh->hullVolume * std::fabs(s.x * s.y * s.z);
-        float area = HullArea(WorldPoints(spec.mesh->hull, frame), spec.mesh->hullTriangles);
+        float solid = desc.mesh->hullVolume * std::fabs(s.x * s.y * s.z);
+        float area = HullArea(WorldPoints(desc.mesh->hull, frame), desc.mesh->hullTriangles);
         // A flat hull has both faces in its area: half of it, 1 cm thick.
         return std::max(solid, area * 0.5f * kFlatThickness);
     }

@@ -19,7 +19,7 @@ struct MeshShapeData {
 };
 
 /// The geometry of one collider in its object's unscaled local frame.
-struct ShapeSpec {
+struct ShapeDescription {
     enum class Kind { None, Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::None;
     Vector3 center;        ///< box, sphere, capsule: centre of the shape
@@ -48,13 +48,13 @@ bool IsFinite(Vector3 v);
 /// Whether every component of `q` is finite.
 bool IsFinite(Quaternion q);
 
-/// The world box of `spec` placed at `frame`.
-Bounds ShapeBounds(const ShapeSpec& spec, const WorldFrame& frame);
-/// The point of `spec` at `frame` nearest to `point` (world); `point` itself when inside. A
+/// The world box of `desc` placed at `frame`.
+Bounds ShapeBounds(const ShapeDescription& desc, const WorldFrame& frame);
+/// The point of `desc` at `frame` nearest to `point` (world); `point` itself when inside. A
 /// non-convex mesh has no inside: its nearest surface point is answered.
-Vector3 ShapeClosestPoint(const ShapeSpec& spec, const WorldFrame& frame, Vector3 point);
-/// The world volume of `spec` at `frame` (world units cubed); a flat shape counts as 1 cm thick.
-float ShapeVolume(const ShapeSpec& spec, const WorldFrame& frame);
+Vector3 ShapeClosestPoint(const ShapeDescription& desc, const WorldFrame& frame, Vector3 point);
+/// The world volume of `desc` at `frame` (world units cubed); a flat shape counts as 1 cm thick.
+float ShapeVolume(const ShapeDescription& desc, const WorldFrame& frame);
 /// The nearest point of triangle (a, b, c) to `p`.
 Vector3 ClosestPointOnTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c);
 
