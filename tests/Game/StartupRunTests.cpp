@@ -11,7 +11,16 @@
 #include "Engine/Inject/DiContainer.h"
 #include "Engine/Inject/ProjectContext.h"
 #include "Engine/Inject/SceneContext.h"
+#include "AndroidModules/Adjust/AdjustModule.h"
+#include "AndroidModules/FirebaseAnalytics/FirebaseAnalyticsModule.h"
+#include "Game/Analytics.h"
+#include "Game/ApplicationSettings.h"
 #include "Game/Bootstrap.h"
+#include "Game/DebugSettings.h"
+#include "Game/GameSettings.h"
+#include "Game/Scenes/Game/CutterTargetSettings.h"
+#include "Game/Scenes/Game/Player.h"
+#include "MeshSlicing/Cutter.h"
 #include "Game/LevelMastersVO.h"
 #include "Game/LevelVO.h"
 #include "StartupFixture.h"
@@ -79,6 +88,42 @@ TEST_F(StartupRun, AFirstRunPlaysTheFirstCatalogueEntry) {
     EXPECT_EQ(level->index, 0);
     EXPECT_EQ(level->number(), 1);
     EXPECT_EQ(level->master, (*masters)[0]);
+}
+
+// The project context's bindings: one shared object each for the whole run, the settings records
+// taken out of the one settings asset, and the run's cutter with its auto-destroy off.
+TEST_F(StartupRun, TheProjectContextBindsOneObjectEachForTheWholeRun) {
+    Bootstrap(*runtime);
+    runtime->LoadSceneNow(InitializeSceneName);
+    auto project = engine::ProjectContext::Find()->container();
+    ASSERT_NE(project, nullptr);
+
+    ASSERT_NE(Torvask::TrackingManager::Instance(), nullptr);
+    ASSERT_NE(Torvask::AnalyticsManager::Instance(), nullptr);
+    EXPECT_NE(Torvask::TrackingManager::Instance()->GetModule<Torvask::AdjustModule>(), nullptr);
+    EXPECT_NE(Torvask::AnalyticsManager::Instance()->GetModule<Torvask::FirebaseAnalyticsModule>(), nullptr);
+    EXPECT_EQ(project->Resolve<Torvask::AdManager>().get(), Torvask::AdManager::Instance());
+
+    auto settings = project->Resolve<const ApplicationSettings>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(project->Resolve<const GameSettings>().get(), &settings->game());
+    EXPECT_EQ(project->Resolve<const Scenes::Game::CutterTargetSettings>().get(), &settings->game().cutterTarget());
+    EXPECT_EQ(project->Resolve<const DebugSettings>().get(), &settings->debug());
+    EXPECT_EQ(project->Resolve<const Scenes::Game::Player::Settings>().get(), &settings->player());
+    EXPECT_EQ(project->Resolve<LevelProgressSaveData>(), LevelProgressSaveData::Instance());
+
+    auto analytics = project->Resolve<Analytics>();
+    ASSERT_NE(analytics, nullptr);
+    EXPECT_EQ(project->Resolve<Analytics>(), analytics) << "one front for the run";
+    EXPECT_EQ(project->Resolve<const LevelMastersVO>(), project->Resolve<const LevelMastersVO>());
+
+    auto cutter = project->ResolveComponent<MeshCutter::Cutter>();
+    ASSERT_TRUE(cutter);
+    EXPECT_FALSE(cutter->AutoDestroyTarget()) << "the props cut their own pieces again";
+    Frame();
+    ASSERT_EQ(runtime->activeScene().name(), "Game");
+    EXPECT_EQ(SceneContainer(runtime->activeScene())->ResolveComponent<MeshCutter::Cutter>().get(), cutter.get())
+        << "the game scene sees the run's cutter, which outlives the start-up scene";
 }
 
 TEST_F(StartupRun, BadStartUpAssetsStopTheStartWithAnErrorNamingTheFileAndField) {
