@@ -319,6 +319,9 @@ std::vector<SceneObject*> SceneTemplate::Build(Transform* parent, bool single) c
                 const bool rootActive = root->activeSelf();
                 root->SetActive(false);
                 root->transform().SetParent(parent, false);
+                // The holder's end waits for the end of the frame: take it out of the parent now,
+                // so the parent's children are the template's and nothing else.
+                holder->transform().SetParent(nullptr, false);
                 Object::Destroy(holder);
                 root->SetActive(rootActive);
             }

@@ -94,6 +94,16 @@ TEST_F(SceneTemplates, RoundTripsWithReferencesAndAClonesDumpsTheSame) {
     EXPECT_EQ(cloneDump, nlohmann::json::parse(kGuard)) << "a loaded template and its clone are the same";
 }
 
+TEST_F(SceneTemplates, AnInstanceIsItsParentsOnlyNewChildAtOnce) {
+    Author("Templates/Guard", kGuard);
+    SceneObject* post = SceneObject::Create("Post");
+    SceneObject* guard = SceneTemplate::Load("Templates/Guard")->Instantiate(&post->transform());
+    ASSERT_EQ(post->transform().childCount(), 1u) << "in the frame of the instantiation, before any destroy runs";
+    EXPECT_EQ(&post->transform().GetChild(0), &guard->transform());
+    Frame();
+    EXPECT_EQ(post->transform().childCount(), 1u);
+}
+
 TEST_F(SceneTemplates, NestedTemplatesTakeOverridesAndAreReachedByPath) {
     Author("Templates/Guard", kGuard);
     Author("Templates/Post", R"({"objects": [{"id": 1, "name": "Post", "components": [
