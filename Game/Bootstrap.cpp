@@ -7,6 +7,7 @@
 #include "Engine/Inject/ProjectContext.h"
 #include "Engine/Inject/SceneContext.h"
 #include "Game/ApplicationSettingsAsset.h"
+#include "Game/LayerCollisionTable.h"
 #include "Game/LevelMastersAsset.h"
 #include "Game/ProjectInstaller.h"
 #include "Engine/Animation/AnimationComponents.h"
@@ -39,6 +40,7 @@ void BuildProjectContext() {
     // A bad settings file or catalogue stops the start here, with the error naming its file and field.
     auto settings = ApplicationSettingsAsset::Load();
     auto levelMasters = LevelMastersAsset::Load();
+    auto layerCollisions = LayerCollisionTable::Load();
     // So does an entry whose level template is missing, rather than a game scene that never starts.
     ProjectInstaller::ValidateTemplates(*levelMasters->masters());
     engine::ProjectContext::Create([&](engine::ProjectContext& context) {
@@ -46,6 +48,7 @@ void BuildProjectContext() {
         auto* project = object.AddComponent<ProjectInstaller>();
         project->SetSettings(settings);
         project->SetLevelMasters(levelMasters);
+        project->SetLayerCollisions(layerCollisions);
         // The one cutter of the run lives with the project context; the props cut their pieces again,
         // so it leaves the targets to them.
         auto* cutterObject = engine::SceneObject::Create("Cutter", &object.transform());

@@ -77,6 +77,8 @@ void ProjectInstaller::InstallBindings() {
     bindings.Bind<const LevelMastersVO>().FromInstance(_levelMasters->masters());
     bindings.Bind<LevelProgressSaveData>().FromInstance(LevelProgressSaveData::Instance());
     if (auto* cutter = _cutter.get()) bindings.Bind<MeshCutter::Cutter>().FromInstance(cutter);
+    // The physics of the whole run: which layers pass through each other.
+    if (_layerCollisions) _layerCollisions->Apply();
 }
 
 } // namespace Vortane

@@ -5,6 +5,7 @@
 #include "Engine/Core/Handle.h"
 #include "Engine/Inject/Installer.h"
 #include "Game/ApplicationSettingsAsset.h"
+#include "Game/LayerCollisionTable.h"
 #include "Game/LevelMastersAsset.h"
 #include "Game/LevelMastersVO.h"
 #include "Managers/Ads/AdManager.h"
@@ -24,7 +25,8 @@ public:
     /// managers in that order, then binds `Analytics` (over the analytics manager),
     /// `Torvask::AdManager`, the settings records (`ApplicationSettings`, `GameSettings`,
     /// `CutterTargetSettings`, `DebugSettings`, `Player::Settings`), `LevelMastersVO`,
-    /// `LevelProgressSaveData` and `MeshCutter::Cutter` (the authored cutter, when one is given). Throws
+    /// `LevelProgressSaveData` and `MeshCutter::Cutter` (the authored cutter, when one is given), and
+    /// applies the layer collision table to the physics when one is given. Throws
     /// InvalidOperationException when an asset has not been given.
     void InstallBindings() override;
 
@@ -38,6 +40,9 @@ public:
 
     /// The authored level catalogue; given when the project context is built, before it runs.
     void SetLevelMasters(std::shared_ptr<LevelMastersAsset> levelMasters) { _levelMasters = std::move(levelMasters); }
+
+    /// The game's collision table over its layers; given when the project context is built, before it runs.
+    void SetLayerCollisions(std::shared_ptr<const LayerCollisionTable> table) { _layerCollisions = std::move(table); }
 
     /// The cutter of the whole run, on a persistent object; given before the context runs.
     void SetCutter(MeshCutter::Cutter* cutter) { _cutter = cutter; }
@@ -63,6 +68,7 @@ private:
 
     std::shared_ptr<ApplicationSettingsAsset> _settings;
     std::shared_ptr<LevelMastersAsset> _levelMasters;
+    std::shared_ptr<const LayerCollisionTable> _layerCollisions;
     engine::Handle<MeshCutter::Cutter> _cutter;
 };
 
