@@ -4,6 +4,7 @@
 
 #include "Engine/Timeline/ActivationTrack.h"
 #include "Engine/Timeline/AnimationTrack.h"
+#include "Engine/Timeline/TimeScaleTrack.h"
 
 namespace engine {
 namespace {
@@ -11,6 +12,7 @@ std::map<std::string, TimelineTrackTypes::Factory>& Factories() {
     static std::map<std::string, TimelineTrackTypes::Factory> factories = {
         {"ActivationTrack", [] { return std::shared_ptr<TrackAsset>(std::make_shared<ActivationTrack>()); }},
         {"AnimationTrack", [] { return std::shared_ptr<TrackAsset>(std::make_shared<AnimationTrack>()); }},
+        {"TimeScaleTrack", [] { return std::shared_ptr<TrackAsset>(std::make_shared<TimeScaleTrack>()); }},
     };
     return factories;
 }

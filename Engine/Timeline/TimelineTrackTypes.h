@@ -8,7 +8,7 @@
 namespace engine {
 
 /// The track kinds a timeline file may name, by type name. The built-in kinds
-/// ("ActivationTrack", "AnimationTrack") are always known; a library with its own kind
+/// ("ActivationTrack", "AnimationTrack", "TimeScaleTrack") are always known; a library with its own kind
 /// registers it once at start-up. Game thread.
 class TimelineTrackTypes {
 public:
