@@ -45,7 +45,16 @@ SignalDeclaration& SignalBus::Declare(std::type_index type) {
     auto& slot = _state->declarations[type];
     if (slot) throw InvalidOperationException("Signal '" + slot->signalName() + "' is declared twice on one bus.");
     slot = std::make_shared<SignalDeclaration>(type, TypeName(type));
+    _state->declarationOrder.push_back(slot);
     return *slot;
+}
+
+std::vector<SignalBus::DeclaredSignal> SignalBus::declaredSignals() const {
+    std::vector<DeclaredSignal> declared;
+    declared.reserve(_state->declarationOrder.size());
+    for (const auto& declaration : _state->declarationOrder)
+        declared.push_back({declaration->type(), declaration->signalName(), declaration->optionalSubscriber()});
+    return declared;
 }
 
 std::shared_ptr<SignalDeclaration> SignalBus::FindDeclaration(const State& state, std::type_index type) {

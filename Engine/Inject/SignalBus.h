@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -23,6 +24,8 @@ namespace detail {
 struct SignalBusState {
     std::shared_ptr<SignalBusState> parent;
     std::unordered_map<std::type_index, std::shared_ptr<SignalDeclaration>> declarations;
+    /// The same declarations in the order they were made.
+    std::vector<std::shared_ptr<const SignalDeclaration>> declarationOrder;
     /// Receivers subscribed through this bus, wherever their signal is declared.
     std::vector<std::pair<std::weak_ptr<SignalReceiver>, std::weak_ptr<SignalDeclaration>>> own;
     bool disposed = false;
@@ -60,6 +63,16 @@ public:
     bool IsDeclared() const {
         return FindDeclaration(*_state, typeid(T)) != nullptr;
     }
+
+    /// One signal type declared on a bus, as declaredSignals() reports it.
+    struct DeclaredSignal {
+        std::type_index type;
+        std::string name;
+        bool optionalSubscriber;
+    };
+    /// The signal types declared on this bus itself (not on a parent's), in the order they were
+    /// declared, each with whether it may be fired without a receiver. A snapshot; read-only.
+    std::vector<DeclaredSignal> declaredSignals() const;
 
     /// Delivers `signal` at once, inside this call, to every current receiver of T in the order they
     /// subscribed. An error thrown by a receiver is logged and the later receivers still get the

@@ -2,6 +2,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,15 @@
 #include "Engine/Inject/SignalBus.h"
 #include "Engine/UI/ObservablePointerClickTrigger.h"
 #include "Game/Bootstrap.h"
+#include "Game/EnterGoalSignal.h"
+#include "Game/KillEnemySignal.h"
+#include "Game/LoadLevelSignal.h"
+#include "Game/LoadNextLevelSignal.h"
+#include "Game/PlayerDroppedDownSignal.h"
+#include "Game/RetryLevelSignal.h"
+#include "Game/StartLevelSignal.h"
+#include "Game/UIGoToNextLevelSignal.h"
+#include "Game/UIRetrySignal.h"
 #include "Game/LevelMastersVO.h"
 #include "Game/LevelProgressSaveData.h"
 #include "Game/NextLevelVO.h"
@@ -55,6 +65,30 @@ protected:
 TEST_F(LevelFlowSignals, TheGameSceneDeclaresTheNineSignalsOnItsOwnBusThreeOfThemOptional) {
     ASSERT_EQ(runtime->activeScene().name(), "Game");
     EXPECT_EQ(Header(), "1");
+    // The scene's bus holds exactly the signal installer's nine declarations, in its order.
+    struct Row {
+        std::type_index type;
+        const char* name;
+        bool optional;
+    };
+    const Row rows[] = {
+        {typeid(StartLevelSignal), "StartLevelSignal", true},
+        {typeid(PlayerDroppedDownSignal), "PlayerDroppedDownSignal", true},
+        {typeid(KillEnemySignal), "KillEnemySignal", true},
+        {typeid(UIRetrySignal), "UIRetrySignal", false},
+        {typeid(RetryLevelSignal), "RetryLevelSignal", false},
+        {typeid(EnterGoalSignal), "EnterGoalSignal", false},
+        {typeid(UIGoToNextLevelSignal), "UIGoToNextLevelSignal", false},
+        {typeid(LoadNextLevelSignal), "LoadNextLevelSignal", false},
+        {typeid(LoadLevelSignal), "LoadLevelSignal", false},
+    };
+    const auto declared = bus->declaredSignals();
+    ASSERT_EQ(declared.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(declared[i].type, rows[i].type) << "declared as " << declared[i].name;
+        EXPECT_EQ(declared[i].optionalSubscriber, rows[i].optional);
+    }
     log.Clear();
     // Declared on the scene's bus: a second declaration there is refused.
     EXPECT_THROW(bus->DeclareSignal<StartLevelSignal>(), engine::InvalidOperationException);

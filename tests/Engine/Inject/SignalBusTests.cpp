@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,29 @@ TEST(SignalBusDeclarations, UndeclaredIsAnErrorAndAMissingReceiverWarnsUnlessOpt
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
     bus->Fire(Ping{});
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Ping")) << "the bus's default report names the signal";
+}
+
+TEST(SignalBusDeclarations, DeclaredSignalsListThisBussOwnTypesInDeclarationOrderWithTheirOptionalFlag) {
+    auto parent = std::make_shared<SignalBus>();
+    parent->DeclareSignal<Level>();
+    SignalBus bus(parent);
+    bus.DeclareSignal<Quiet>().OptionalSubscriber();
+    bus.DeclareSignal<Ping>();
+    bus.DeclareSignal<Drop>().OptionalSubscriber();
+    EXPECT_THROW(bus.DeclareSignal<Ping>(), InvalidOperationException);
+
+    const auto declared = bus.declaredSignals();
+    ASSERT_EQ(declared.size(), 3u) << "the parent's type and the refused second declaration are not listed";
+    const std::type_index types[] = {typeid(Quiet), typeid(Ping), typeid(Drop)};
+    const bool optional[] = {true, false, true};
+    for (std::size_t i = 0; i < declared.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(declared[i].type, types[i]);
+        EXPECT_EQ(declared[i].optionalSubscriber, optional[i]);
+    }
+    EXPECT_NE(declared[1].name.find("Ping"), std::string::npos);
+    EXPECT_EQ(parent->declaredSignals().size(), 1u);
+    EXPECT_EQ(parent->declaredSignals()[0].type, std::type_index(typeid(Level)));
 }
 
 TEST(SignalBusDeclarations, AReceiverErrorIsLoggedAndTheOthersStillGetTheSignal) {
