@@ -11,6 +11,7 @@
 #include "Engine/Render/Light.h"
 #include "Engine/Render/VirtualCamera.h"
 #include "Engine/Timeline/DirectorUpdateMode.h"
+#include "Engine/Timeline/DirectorWrapMode.h"
 #include "Engine/Timeline/PlayableDirector.h"
 #include "Engine/Timeline/TimelineAsset.h"
 #include "Engine/UI/Canvas.h"
@@ -77,6 +78,12 @@ Panel* EndPanel(const std::string& name, SceneObject& canvas, const std::string&
     return panel;
 }
 
+/// The timeline at `assetPath`, or null (logged) when the file cannot be read.
+std::shared_ptr<engine::TimelineAsset> Timeline(const char* assetPath) {
+    engine::TimelineAsset::RegisterLoader();
+    return engine::AssetDatabase::Load<engine::TimelineAsset>(assetPath);
+}
+
 } // namespace
 
 void GameSceneBuilder::Build(engine::Scene&) {
@@ -104,14 +111,14 @@ void GameSceneBuilder::Build(engine::Scene&) {
     vcam->SetLookAt(&playerRoot->transform());
     rig->AddComponent<Game::GameCamera>()->SetVirtualCamera(vcam);
 
-    // The hit-stop runs on real time, so the slowed game does not slow its own end.
+    // The hit-stop slows the game's time scale, so it runs on real time, or it would slow its own
+    // end; at its end the director stops, which hands the game its time scale back.
     auto* hitStopObject = SceneObject::Create("HitStop");
     auto* hitStopDirector = hitStopObject->AddComponent<engine::PlayableDirector>();
     hitStopDirector->SetTimeUpdateMode(engine::DirectorUpdateMode::UnscaledGameTime);
+    hitStopDirector->SetExtrapolationMode(engine::DirectorWrapMode::None);
     hitStopDirector->SetPlayOnAwake(false);
-    auto hitStopTimeline = std::make_shared<engine::TimelineAsset>();
-    hitStopTimeline->duration = 0.12;
-    hitStopDirector->SetPlayableAsset(hitStopTimeline);
+    hitStopDirector->SetPlayableAsset(Timeline(HitStopTimeline));
     auto* hitStop = hitStopObject->AddComponent<PlayableDirectorPlayer>();
     hitStop->SetDirector(hitStopDirector);
 

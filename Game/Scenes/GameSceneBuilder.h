@@ -14,6 +14,8 @@ namespace Vortane::Scenes {
 struct GameSceneBuilder {
     /// The fraction of the screen's height at its bottom left to the banner.
     static constexpr float BannerBand = 0.15f;
+    /// The hit-stop effect's timeline (it slows the game's time scale for a moment).
+    static constexpr const char* HitStopTimeline = "Timelines/HitStop";
     /// Builds the scene's objects into the active scene.
     static void Build(engine::Scene& scene);
 };
