@@ -46,32 +46,20 @@ void CellRange(float value, std::int64_t& lo, std::int64_t& hi) {
 
 using Cell = std::array<std::int64_t, 3>;
 
-// A point in the sweep: its cell, its bits (so equal points are neighbours) and its number.
-struct Entry {
-    Cell cell;
-    std::array<std::uint32_t, 3> bits;
-    std::uint32_t index;
-};
-
 // Plain comparisons: the library's array comparisons go through memcmp, which costs a call each.
-bool Less(const Cell& a, const Cell& b) {
+bool Less(const std::int64_t* a, const std::int64_t* b) {
     if (a[0] != b[0]) return a[0] < b[0];
     if (a[1] != b[1]) return a[1] < b[1];
     return a[2] < b[2];
 }
-bool Same(const Cell& a, const Cell& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
-bool Same(const std::array<std::uint32_t, 3>& a, const std::array<std::uint32_t, 3>& b) {
-    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-}
+bool Same(const std::int64_t* a, const std::int64_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+bool Same(const std::uint32_t* a, const std::uint32_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 
-engine::Vector3 PointOf(const std::array<std::uint32_t, 3>& bits) {
+engine::Vector3 PointOf(const std::uint32_t* bits) {
     return {std::bit_cast<float>(bits[0]), std::bit_cast<float>(bits[1]), std::bit_cast<float>(bits[2])};
 }
 
-std::array<std::uint32_t, 3> BitsOf(engine::Vector3 p) {
-    return {std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y), std::bit_cast<std::uint32_t>(p.z)};
-}
-
+template <class Entry>
 bool EntryLess(const Entry& a, const Entry& b) {
     if (!Same(a.cell, b.cell)) return Less(a.cell, b.cell);
     for (int k = 0; k < 3; ++k)
@@ -79,30 +67,35 @@ bool EntryLess(const Entry& a, const Entry& b) {
     return a.index < b.index;
 }
 
+// Below this many points a comparison sort beats the radix passes' fixed cost.
+constexpr std::size_t kRadixMinimum = 256;
+} // namespace
+
 // Sorts by cell, then bits, then number. When the cells span less than 2^21 per axis (about 128 units:
 // every mesh the game cuts), the cells pack into one 63-bit key that keeps their order, and a radix sort
 // on it takes linear time; the few points of each cell are then sorted on their own.
-void SortEntries(std::vector<Entry>& entries) {
+void CapSegmentIndex::SortEntries() {
+    std::vector<Entry>& entries = _sorted;
     const std::size_t count = entries.size();
     if (count < 2) return;
-    Cell lo = entries[0].cell, hi = entries[0].cell;
+    Cell lo{entries[0].cell[0], entries[0].cell[1], entries[0].cell[2]}, hi = lo;
     for (const Entry& e : entries)
         for (int a = 0; a < 3; ++a) {
             lo[a] = std::min(lo[a], e.cell[a]);
             hi[a] = std::max(hi[a], e.cell[a]);
         }
     constexpr std::int64_t kAxisSpan = std::int64_t{1} << 21;
-    if (count < 64 || hi[0] - lo[0] >= kAxisSpan || hi[1] - lo[1] >= kAxisSpan || hi[2] - lo[2] >= kAxisSpan) {
-        std::sort(entries.begin(), entries.end(), EntryLess);
+    if (count < kRadixMinimum || hi[0] - lo[0] >= kAxisSpan || hi[1] - lo[1] >= kAxisSpan ||
+        hi[2] - lo[2] >= kAxisSpan) {
+        std::sort(entries.begin(), entries.end(), EntryLess<Entry>);
         return;
     }
-    struct Keyed {
-        std::uint64_t key;
-        std::uint32_t entry;
-    };
-    std::vector<Keyed> keys(count), spare(count);
+    std::vector<Keyed>& keys = _keys;
+    std::vector<Keyed>& spare = _spare;
+    keys.resize(count);
+    spare.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const Cell& c = entries[i].cell;
+        const std::int64_t* c = entries[i].cell;
         keys[i] = {static_cast<std::uint64_t>(c[0] - lo[0]) << 42 | static_cast<std::uint64_t>(c[1] - lo[1]) << 21 |
                        static_cast<std::uint64_t>(c[2] - lo[2]),
                    static_cast<std::uint32_t>(i)};
@@ -115,40 +108,42 @@ void SortEntries(std::vector<Entry>& entries) {
         for (const Keyed& k : keys) spare[start[(k.key >> shift) & 0xFF]++] = k;
         keys.swap(spare);
     }
-    std::vector<Entry> ordered(count);
+    std::vector<Entry>& ordered = _ordered;
+    ordered.resize(count);
     for (std::size_t i = 0; i < count; ++i) ordered[i] = entries[keys[i].entry];
     for (std::size_t run = 0; run < count;) { // same key: same cell
         std::size_t runEnd = run + 1;
         while (runEnd < count && keys[runEnd].key == keys[run].key) ++runEnd;
         if (runEnd - run > 1)
             std::sort(ordered.begin() + static_cast<std::ptrdiff_t>(run), ordered.begin() + static_cast<std::ptrdiff_t>(runEnd),
-                      EntryLess);
+                      EntryLess<Entry>);
         run = runEnd;
     }
     entries.swap(ordered);
 }
-} // namespace
 
-CapSegmentIndex::CapSegmentIndex(const std::vector<engine::Vector3>& points) {
+void CapSegmentIndex::Build(const std::vector<engine::Vector3>& points) {
     const std::size_t count = points.size();
     _classOf.resize(count);
-    _nearRange.resize(count);
+    _classNear.clear();
+    _classPoint.clear();
     _near.clear();
-    _near.reserve(count * 2);
 
-    std::vector<Entry> sorted(count);
+    std::vector<Entry>& sorted = _sorted;
+    sorted.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const engine::Vector3 p = points[i];
-        sorted[i] = {{CellCoordinate(p.x), CellCoordinate(p.y), CellCoordinate(p.z)}, BitsOf(p),
+        sorted[i] = {{CellCoordinate(p.x), CellCoordinate(p.y), CellCoordinate(p.z)},
+                     {std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y), std::bit_cast<std::uint32_t>(p.z)},
                      static_cast<std::uint32_t>(i)};
     }
-    SortEntries(sorted);
+    SortEntries();
 
     // Points in sorted order ask for the cells at each of the 27 offsets (-1, 0, +1 per axis) from their
     // own cell; for one offset those cells only grow along the sweep, so each offset keeps a cursor
     // that only moves forward: the first entry whose cell is not below the offset cell.
     std::array<std::size_t, 27> cursor{};
-    std::vector<Candidate> found;
+    std::vector<Candidate>& found = _found;
     for (std::size_t s = 0; s < count;) {
         const Entry& first = sorted[s];
         std::size_t runEnd = s + 1; // the exact class: same cell (as equal bits imply) and same bits
@@ -166,7 +161,7 @@ CapSegmentIndex::CapSegmentIndex(const std::vector<engine::Vector3>& points) {
             for (std::int64_t x = lo[0]; x <= hi[0]; ++x)
                 for (std::int64_t y = lo[1]; y <= hi[1]; ++y)
                     for (std::int64_t z = lo[2]; z <= hi[2]; ++z) {
-                        const Cell want{x, y, z};
+                        const std::int64_t want[3] = {x, y, z};
                         const auto o = static_cast<std::size_t>((x - first.cell[0] + 1) * 9 +
                                                                 (y - first.cell[1] + 1) * 3 + (z - first.cell[2] + 1));
                         std::size_t& c = cursor[o];
@@ -178,8 +173,9 @@ CapSegmentIndex::CapSegmentIndex(const std::vector<engine::Vector3>& points) {
                             found.push_back({static_cast<int>(index / 2), !isEnd, isEnd, 0, 0});
                         }
                     }
-            std::sort(found.begin(), found.end(),
-                      [](const Candidate& a, const Candidate& b) { return a.segment < b.segment; });
+            if (found.size() > 1)
+                std::sort(found.begin(), found.end(),
+                          [](const Candidate& a, const Candidate& b) { return a.segment < b.segment; });
         }
         // Both ends of one segment may match: merge them into one candidate.
         const auto begin = static_cast<std::uint32_t>(_near.size());
@@ -192,10 +188,10 @@ CapSegmentIndex::CapSegmentIndex(const std::vector<engine::Vector3>& points) {
             }
         }
         const auto end = static_cast<std::uint32_t>(_near.size());
-        for (std::size_t r = s; r < runEnd; ++r) {
-            _classOf[sorted[r].index] = first.index;
-            _nearRange[sorted[r].index] = {begin, end};
-        }
+        const auto exactClass = static_cast<std::uint32_t>(_classNear.size());
+        _classNear.emplace_back(begin, end);
+        _classPoint.push_back(point);
+        for (std::size_t r = s; r < runEnd; ++r) _classOf[sorted[r].index] = exactClass;
         s = runEnd;
     }
     for (Candidate& c : _near) {

@@ -14,6 +14,11 @@ namespace MeshCutter {
 /// wider than any two approximately equal points can be apart, so such points always lie in the one or
 /// two cells per axis that a point's reach covers; every point found there is then checked with the
 /// very test the chaining uses. All lists are built at once by one sweep over the sorted points.
+///
+/// Points with the same bits form one exact class; classes are numbered in the sweep's order, so that
+/// points close to each other have close numbers and everything a chain reads per step lies close in
+/// memory. An index keeps its buffers between Build calls: one index reused for many cuts allocates only
+/// when a cut is larger than every one before.
 class CapSegmentIndex {
 public:
     /// A segment with an end approximately equal to the point asked for.
@@ -28,24 +33,53 @@ public:
         std::uint32_t startClass = 0, endClass = 0;
     };
 
+    /// An empty index.
+    CapSegmentIndex() = default;
     /// Indexes `points` (even count); only reads them while it is built.
-    explicit CapSegmentIndex(const std::vector<engine::Vector3>& points);
+    explicit CapSegmentIndex(const std::vector<engine::Vector3>& points) { Build(points); }
 
-    /// Every segment with an end approximately equal to points[i], each once, by ascending segment
-    /// number: [first, last).
-    std::pair<const Candidate*, const Candidate*> NearPoint(std::size_t i) const {
-        const auto [begin, end] = _nearRange[i];
+    /// Indexes `points` (even count) in place of what was indexed before; only reads them meanwhile.
+    void Build(const std::vector<engine::Vector3>& points);
+
+    /// Every segment with an end approximately equal to the points of exact class `exactClass`, each
+    /// once, by ascending segment number: [first, last).
+    std::pair<const Candidate*, const Candidate*> NearClass(std::uint32_t exactClass) const {
+        const auto [begin, end] = _classNear[exactClass];
         return {_near.data() + begin, _near.data() + end};
     }
-    /// A number below points.size() shared by exactly the points with the same bits as points[i]
+    /// The same for points[i].
+    std::pair<const Candidate*, const Candidate*> NearPoint(std::size_t i) const { return NearClass(_classOf[i]); }
+    /// A number below ClassCount() shared by exactly the points with the same bits as points[i]
     /// (Vector3::ExactlyEqual, NaNs by their bits).
     std::uint32_t ExactClass(std::size_t i) const { return _classOf[i]; }
+    /// How many exact classes the points form.
+    std::size_t ClassCount() const noexcept { return _classNear.size(); }
+    /// The point (its very bits) of exact class `exactClass`.
+    const engine::Vector3& ClassPoint(std::uint32_t exactClass) const { return _classPoint[exactClass]; }
 
 private:
-    // Per point: its exact class, and its range of _near.
+    // A point in the sweep: its cell, its bits (so equal points are neighbours) and its number.
+    struct Entry {
+        std::int64_t cell[3];
+        std::uint32_t bits[3];
+        std::uint32_t index;
+    };
+    struct Keyed {
+        std::uint64_t key;
+        std::uint32_t entry;
+    };
+
+    void SortEntries();
+
+    // Per point its exact class; per class its range of _near and its point.
     std::vector<std::uint32_t> _classOf;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> _nearRange;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> _classNear;
+    std::vector<engine::Vector3> _classPoint;
     std::vector<Candidate> _near;
+    // Working buffers of Build, kept for the next one.
+    std::vector<Entry> _sorted, _ordered;
+    std::vector<Keyed> _keys, _spare;
+    std::vector<Candidate> _found;
 };
 
 } // namespace MeshCutter

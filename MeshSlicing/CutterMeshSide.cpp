@@ -1,6 +1,8 @@
 #include "MeshSlicing/CutterMeshSide.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <numeric>
 #include <string>
 
 #include "Engine/Errors/Exceptions.h"
@@ -28,7 +30,23 @@ std::vector<int>& CutterMeshSide::SubMeshList(int submesh) {
     return SubIndices[static_cast<std::size_t>(submesh)];
 }
 
-bool CutterMeshSide::StoresBoneWeights() const noexcept { return _targetMesh && _targetMesh->HasBoneWeight(); }
+std::size_t CutterMeshSide::Grow(std::size_t triangles, int submesh) {
+    std::vector<int>& list = SubMeshList(submesh);
+    const std::size_t base = Vertices.size();
+    const std::size_t size = base + triangles * 3;
+    Vertices.resize(size);
+    Normals.resize(size);
+    UVs.resize(size);
+    if (StoresBoneWeights()) BoneWeights.resize(size);
+    const auto first = static_cast<int>(base);
+    const std::size_t listBase = list.size();
+    list.resize(listBase + triangles * 3);
+    std::iota(list.begin() + static_cast<std::ptrdiff_t>(listBase), list.end(), first);
+    const std::size_t trianglesBase = Triangles.size();
+    Triangles.resize(trianglesBase + triangles * 3);
+    std::iota(Triangles.begin() + static_cast<std::ptrdiff_t>(trianglesBase), Triangles.end(), first);
+    return base;
+}
 
 void CutterMeshSide::AddTriangle(int p1, int p2, int p3, int submesh) {
     if (!_targetMesh) throw engine::InvalidOperationException("The side has no target mesh to copy triangles from.");
@@ -59,10 +77,7 @@ void CutterMeshSide::AddTriangle(const std::array<Vector3, 3>& points3, const st
                                  const std::array<Vector2, 3>& uvs3, const std::array<BoneWeight, 3>& boneWeights3,
                                  Vector3 faceNormal, int submesh) {
     std::vector<int>& list = SubMeshList(submesh);
-    const Vector3 winding = Vector3::Cross(Vector3::Normalize(points3[1] - points3[0]),
-                                           Vector3::Normalize(points3[2] - points3[0]));
-    // A degenerate triangle (dot zero or NaN) keeps its order.
-    const bool reversed = Vector3::Dot(winding, faceNormal) < 0.0f;
+    const bool reversed = WindsAgainst(points3, faceNormal);
 
     const int base = static_cast<int>(Vertices.size());
     for (int i = base; i < base + 3; ++i) list.push_back(i);

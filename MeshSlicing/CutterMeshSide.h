@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "Engine/Math/BoneWeight.h"
@@ -54,6 +55,53 @@ public:
                      const std::array<engine::Vector2, 3>& uvs3, const std::array<engine::BoneWeight, 3>& boneWeights3,
                      engine::Vector3 faceNormal, int submesh);
 
+    /// Whether the point form of AddTriangle stores `points3` reversed to agree with `faceNormal`.
+    static bool WindsAgainst(const std::array<engine::Vector3, 3>& points3, engine::Vector3 faceNormal) {
+        const engine::Vector3 edge1 = points3[1] - points3[0], edge2 = points3[2] - points3[0];
+        if (const int sign = CertainWindingSign(edge1, edge2, faceNormal)) return sign < 0;
+        const engine::Vector3 winding =
+            engine::Vector3::Cross(engine::Vector3::Normalize(edge1), engine::Vector3::Normalize(edge2));
+        // A degenerate triangle (dot zero or NaN) keeps its order.
+        return engine::Vector3::Dot(winding, faceNormal) < 0.0f;
+    }
+    /// Makes room for `triangles` more triangles at the end of sub-mesh `submesh` (and of `Triangles`)
+    /// in one step, and returns the number of the first new vertex. The new vertices stay zero until
+    /// written with SetTriangle or CopyTriangle. Throws engine::IndexOutOfRangeException when the
+    /// sub-mesh list does not exist; nothing is added then.
+    std::size_t Grow(std::size_t triangles, int submesh);
+    /// Writes, at vertices base, base + 1 and base + 2 made by Grow, what the point form of AddTriangle
+    /// would append for the same triangle.
+    void SetTriangle(std::size_t base, const std::array<engine::Vector3, 3>& points3,
+                     const std::array<engine::Vector3, 3>& normals3, const std::array<engine::Vector2, 3>& uvs3,
+                     const std::array<engine::BoneWeight, 3>& boneWeights3, engine::Vector3 faceNormal) {
+        const bool reversed = WindsAgainst(points3, faceNormal);
+        const bool weights = StoresBoneWeights();
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            const std::size_t i = reversed ? 2 - corner : corner;
+            Vertices[base + corner] = points3[i];
+            Normals[base + corner] = normals3[i];
+            UVs[base + corner] = uvs3[i];
+            if (weights) BoneWeights[base + corner] = boneWeights3[i];
+        }
+    }
+    /// Writes, at vertices base, base + 1 and base + 2 made by Grow, what AddTriangle(p1, p2, p3, ...)
+    /// would append, for indices already checked against the target's arrays: no checks.
+    void CopyTriangle(std::size_t base, int p1, int p2, int p3) {
+        const CutterMesh& target = *_targetMesh;
+        const std::size_t corners[3] = {static_cast<std::size_t>(p1), static_cast<std::size_t>(p2),
+                                        static_cast<std::size_t>(p3)};
+        engine::Vector3* vertices = Vertices.data() + base;
+        engine::Vector3* normals = Normals.data() + base;
+        engine::Vector2* uvs = UVs.data() + base;
+        for (std::size_t c = 0; c < 3; ++c) {
+            vertices[c] = target.Vertices[corners[c]];
+            normals[c] = target.Normals[corners[c]];
+            uvs[c] = target.UVs[corners[c]];
+        }
+        if (target.HasBoneWeight())
+            for (std::size_t c = 0; c < 3; ++c) BoneWeights[base + c] = target.BoneWeights[corners[c]];
+    }
+
     /// Vertex positions, three per triangle.
     std::vector<engine::Vector3> Vertices;
     /// One normal per vertex.
@@ -68,8 +116,27 @@ public:
     std::vector<std::vector<int>> SubIndices;
 
 private:
+    // The sign of dot(cross(normalise(edge1), normalise(edge2)), faceNormal) as the single-precision test
+    // finds it, from the unnormalised edges in double precision: no roots, no divisions. 0 when it is not
+    // certain: an edge near Normalize's cut-off of 1e-5 or near overflow, a face normal near underflow,
+    // a NaN, or a value within 1e-4 of zero relative to the lengths, where the single-precision test's
+    // rounding (below 3e-6 of them) could tip it.
+    static int CertainWindingSign(engine::Vector3 edge1, engine::Vector3 edge2, engine::Vector3 faceNormal) {
+        auto square = [](engine::Vector3 v) {
+            return double{v.x} * v.x + double{v.y} * v.y + double{v.z} * v.z;
+        };
+        const double s1 = square(edge1), s2 = square(edge2), sf = square(faceNormal);
+        if (!(s1 > 1.1e-10 && s1 < 1e30 && s2 > 1.1e-10 && s2 < 1e30 && sf > 1e-20 && sf < 1e30)) return 0;
+        const double cx = double{edge1.y} * edge2.z - double{edge1.z} * edge2.y;
+        const double cy = double{edge1.z} * edge2.x - double{edge1.x} * edge2.z;
+        const double cz = double{edge1.x} * edge2.y - double{edge1.y} * edge2.x;
+        const double u = cx * faceNormal.x + cy * faceNormal.y + cz * faceNormal.z;
+        if (!(u * u > 1e-8 * s1 * s2 * sf)) return 0;
+        return u > 0 ? 1 : -1;
+    }
+
     std::vector<int>& SubMeshList(int submesh);
-    bool StoresBoneWeights() const noexcept;
+    bool StoresBoneWeights() const noexcept { return _targetMesh && _targetMesh->HasBoneWeight(); }
 
     const CutterMesh* _targetMesh = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "Engine/Errors/Exceptions.h"
@@ -57,10 +58,100 @@ BoneWeight LerpWeights(const BoneWeight& left, const BoneWeight& right, float t)
     return result;
 }
 
+// blade.GetSide(point), without its root and divisions where the answer is certain: the sign of the
+// unnormalised dot product in double precision, unless the offset is near Normalize's cut-off of 1e-5 or
+// near overflow, or the product lies within 1e-4 of zero relative to the lengths, where the
+// single-precision test's rounding (below 1e-6 of them) could tip it.
+bool SideOf(const CutterPlane& blade, Vector3 point) {
+    const Vector3 offset = point - blade.Position();
+    const Vector3& n = blade.Normal();
+    const double s = double{offset.x} * offset.x + double{offset.y} * offset.y + double{offset.z} * offset.z;
+    const double sn = double{n.x} * n.x + double{n.y} * n.y + double{n.z} * n.z;
+    if (s > 1.1e-10 && s < 1e30 && sn > 1e-20 && sn < 1e30) {
+        const double v = double{n.x} * offset.x + double{n.y} * offset.y + double{n.z} * offset.z;
+        if (v * v > 1e-8 * s * sn) return v > 0;
+    }
+    return blade.GetSide(point);
+}
+
 // Triangles of one sub-mesh by where they go.
 struct SubMeshCounts {
     std::size_t left = 0, right = 0, crossed = 0;
 };
+
+// Working buffers of the cuts one thread runs. A thread's cuts follow one another, so one set serves
+// them all and grows only when a cut is larger than every one before; the cutter's worker threads live
+// for the whole run, and so do their buffers.
+struct CutScratch {
+    std::vector<unsigned char> vertexSides;
+    std::vector<SubMeshCounts> counts;
+    CapSegmentIndex index;
+    // Outlines as new-vertex numbers and their exact classes, closed once all are chained.
+    std::vector<std::uint32_t> polygonVertex, polygonClass;
+    std::vector<std::size_t> polygonStarts;
+    std::vector<unsigned char> used;
+};
+
+CutScratch& Scratch() {
+    thread_local CutScratch scratch;
+    return scratch;
+}
+
+// A crossed triangle's corners sorted by side and its two crossing points.
+struct CrossedFace {
+    std::array<Corner, 2> left{}, right{};
+    std::array<Vector3, 2> points, normals;
+    std::array<Vector2, 2> uvs;
+    std::array<BoneWeight, 2> boneWeights{};
+};
+
+CrossedFace Cross(const std::array<bool, 3>& sides, const std::array<int, 3>& indices, const CutterMesh& victim,
+                  std::size_t usable, const CutterPlane& blade) {
+    const bool weights = victim.HasBoneWeight();
+    CrossedFace f;
+    // A side with one corner holds it twice; of two corners on a side the one met first is entry 0.
+    bool leftMet = false, rightMet = false;
+    for (std::size_t c = 0; c < 3; ++c) {
+        const Corner corner = ReadCorner(victim, indices[c], usable);
+        std::array<Corner, 2>& target = sides[c] ? f.left : f.right;
+        bool& met = sides[c] ? leftMet : rightMet;
+        if (!met) target[0] = corner;
+        target[1] = corner;
+        met = true;
+    }
+    // Each crossing is computed from the left corner toward the right one, so that both triangles of a
+    // shared edge get the same bits.
+    for (std::size_t j = 0; j < 2; ++j) {
+        const Vector3 edge = f.right[j].position - f.left[j].position;
+        const engine::Ray ray(f.left[j].position, Vector3::Normalize(edge));
+        float distance = 0.0f;
+        blade.Raycast(ray, distance);
+        const float t = distance / edge.magnitude();
+        f.points[j] = Vector3::Lerp(f.left[j].position, f.right[j].position, t);
+        f.uvs[j] = Vector2::Lerp(f.left[j].uv, f.right[j].uv, t);
+        f.normals[j] = Vector3::Lerp(f.left[j].normal, f.right[j].normal, t);
+        if (weights) f.boneWeights[j] = LerpWeights(f.left[j].weight, f.right[j].weight, t);
+    }
+    return f;
+}
+
+// The four triangles of a crossed face in the order they are added: two on the left side, then two on
+// the right; on the side with a single corner the second one has no area. `add(left, points, normals,
+// uvs, weights, faceNormal)`.
+template <class Add>
+void ForEachPiece(const CrossedFace& f, Add&& add) {
+    for (const bool isLeft : {true, false}) {
+        const std::array<Corner, 2>& c = isLeft ? f.left : f.right;
+        add(isLeft, std::array<Vector3, 3>{c[0].position, f.points[0], f.points[1]},
+            std::array<Vector3, 3>{c[0].normal, f.normals[0], f.normals[1]},
+            std::array<Vector2, 3>{c[0].uv, f.uvs[0], f.uvs[1]},
+            std::array<BoneWeight, 3>{c[0].weight, f.boneWeights[0], f.boneWeights[1]}, f.normals[0]);
+        add(isLeft, std::array<Vector3, 3>{c[0].position, c[1].position, f.points[1]},
+            std::array<Vector3, 3>{c[0].normal, c[1].normal, f.normals[1]},
+            std::array<Vector2, 3>{c[0].uv, c[1].uv, f.uvs[1]},
+            std::array<BoneWeight, 3>{c[0].weight, c[1].weight, f.boneWeights[1]}, f.normals[1]);
+    }
+}
 
 CutterMesh ToMesh(CutterMeshSide& side) {
     CutterMesh mesh;
@@ -96,17 +187,20 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterObject& victim
 std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMesh, const CutterPlane& blade) {
     MeshCutData data(victimMesh, blade);
     const bool weights = victimMesh.HasBoneWeight();
+    CutScratch& scratch = Scratch();
 
     // A corner's side depends on its position only, so each vertex is tested once.
     const std::vector<Vector3>& vertices = victimMesh.Vertices;
-    std::vector<unsigned char> vertexSides(vertices.size());
-    for (std::size_t v = 0; v < vertices.size(); ++v) vertexSides[v] = blade.GetSide(vertices[v]) ? 1 : 0;
+    std::vector<unsigned char>& vertexSides = scratch.vertexSides;
+    vertexSides.resize(vertices.size());
+    for (std::size_t v = 0; v < vertices.size(); ++v) vertexSides[v] = SideOf(blade, vertices[v]) ? 1 : 0;
 
-    // Check every index list first and count where its triangles go, so that the side buffers are
-    // allocated once.
+    // Check every index list first and count where its triangles go, so that every output array is
+    // sized once and filled by index.
     const std::size_t usable = UsableVertexCount(victimMesh);
     const int subMeshCount = victimMesh.SubMeshCount();
-    std::vector<SubMeshCounts> counts(static_cast<std::size_t>(subMeshCount));
+    std::vector<SubMeshCounts>& counts = scratch.counts;
+    counts.assign(static_cast<std::size_t>(subMeshCount), SubMeshCounts{});
     SubMeshCounts total;
     for (int k = 0; k < subMeshCount; ++k) {
         const std::vector<int>& indices = victimMesh.GetIndices(k);
@@ -129,37 +223,54 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
         total.right += c.right;
         total.crossed += c.crossed;
     }
-    // Two triangles per side for each crossed one, and about one cap triangle per crossed one.
+    // Two triangles per side for each crossed one: a side is empty exactly when it gets no triangle.
+    if (total.left + total.crossed == 0 || total.right + total.crossed == 0) {
+        engine::Debug::Log("No need cutting, because all verticies are in one side.");
+        return std::nullopt;
+    }
+    // Room for about one cap triangle per crossed one as well, so that the caps seldom move the arrays.
     Reserve(data.LeftSide, total.left + total.crossed * 3, weights);
     Reserve(data.RightSide, total.right + total.crossed * 3, weights);
-    data.NewVertices.reserve(total.crossed * 2);
-    if (weights) data.NewBoneWeights.reserve(total.crossed * 2);
+    data.NewVertices.resize(total.crossed * 2);
+    if (weights) data.NewBoneWeights.resize(total.crossed * 2);
 
-    std::array<bool, 3> sides{};
+    std::size_t newVertex = 0;
     for (int k = 0; k < subMeshCount; ++k) {
         const SubMeshCounts& c = counts[static_cast<std::size_t>(k)];
-        std::vector<int>& leftList = data.LeftSide.SubIndices.emplace_back();
-        std::vector<int>& rightList = data.RightSide.SubIndices.emplace_back();
-        leftList.reserve((c.left + c.crossed * 2) * 3);
-        rightList.reserve((c.right + c.crossed * 2) * 3);
+        data.LeftSide.SubIndices.emplace_back();
+        data.RightSide.SubIndices.emplace_back();
+        std::size_t leftBase = data.LeftSide.Grow(c.left + c.crossed * 2, k);
+        std::size_t rightBase = data.RightSide.Grow(c.right + c.crossed * 2, k);
         const std::vector<int>& indices = victimMesh.GetIndices(k);
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
             const int p1 = indices[i], p2 = indices[i + 1], p3 = indices[i + 2];
-            sides = {vertexSides[static_cast<std::size_t>(p1)] != 0, vertexSides[static_cast<std::size_t>(p2)] != 0,
-                     vertexSides[static_cast<std::size_t>(p3)] != 0};
+            const std::array<bool, 3> sides{vertexSides[static_cast<std::size_t>(p1)] != 0,
+                                            vertexSides[static_cast<std::size_t>(p2)] != 0,
+                                            vertexSides[static_cast<std::size_t>(p3)] != 0};
             if (sides[0] == sides[1] && sides[1] == sides[2]) {
                 // Checked above against every array a corner is read from.
-                if (sides[0]) data.LeftSide.AddCheckedTriangle(p1, p2, p3, leftList);
-                else data.RightSide.AddCheckedTriangle(p1, p2, p3, rightList);
-            } else {
-                CutFace(k, sides, p1, p2, p3, data);
+                if (sides[0]) {
+                    data.LeftSide.CopyTriangle(leftBase, p1, p2, p3);
+                    leftBase += 3;
+                } else {
+                    data.RightSide.CopyTriangle(rightBase, p1, p2, p3);
+                    rightBase += 3;
+                }
+                continue;
             }
+            // What CutFace appends, written in place.
+            const CrossedFace face = Cross(sides, {p1, p2, p3}, victimMesh, usable, blade);
+            for (std::size_t j = 0; j < 2; ++j) {
+                if (weights) data.NewBoneWeights[newVertex] = face.boneWeights[j];
+                data.NewVertices[newVertex++] = face.points[j];
+            }
+            ForEachPiece(face, [&](bool left, const auto& points, const auto& normals, const auto& uvs,
+                                   const auto& boneWeights, Vector3 faceNormal) {
+                std::size_t& base = left ? leftBase : rightBase;
+                (left ? data.LeftSide : data.RightSide).SetTriangle(base, points, normals, uvs, boneWeights, faceNormal);
+                base += 3;
+            });
         }
-    }
-
-    if (data.LeftSide.Vertices.empty() || data.RightSide.Vertices.empty()) {
-        engine::Debug::Log("No need cutting, because all verticies are in one side.");
-        return std::nullopt;
     }
 
     data.LeftSide.SubIndices.emplace_back();
@@ -171,56 +282,15 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
 void MeshCut::CutFace(int submesh, const std::array<bool, 3>& sides, int index1, int index2, int index3,
                       MeshCutData& data) {
     const CutterMesh& victim = data.VictimMesh;
-    const bool weights = victim.HasBoneWeight();
-    const std::size_t usable = UsableVertexCount(victim);
-
-    // A side with one corner holds it twice; of two corners on a side the one met first is entry 0.
-    std::array<Corner, 2> left{}, right{};
-    bool leftMet = false, rightMet = false;
-    const std::array<int, 3> indices{index1, index2, index3};
-    for (std::size_t c = 0; c < 3; ++c) {
-        const Corner corner = ReadCorner(victim, indices[c], usable);
-        std::array<Corner, 2>& target = sides[c] ? left : right;
-        bool& met = sides[c] ? leftMet : rightMet;
-        if (!met) target[0] = corner;
-        target[1] = corner;
-        met = true;
-    }
-
-    // Each crossing is computed from the left corner toward the right one, so that both triangles of a
-    // shared edge get the same bits.
-    std::array<Vector3, 2> points, normals;
-    std::array<Vector2, 2> uvs;
-    std::array<BoneWeight, 2> boneWeights{};
+    const CrossedFace face = Cross(sides, {index1, index2, index3}, victim, UsableVertexCount(victim), data.Blade);
     for (std::size_t j = 0; j < 2; ++j) {
-        const Vector3 edge = right[j].position - left[j].position;
-        const engine::Ray ray(left[j].position, Vector3::Normalize(edge));
-        float distance = 0.0f;
-        data.Blade.Raycast(ray, distance);
-        const float t = distance / edge.magnitude();
-        points[j] = Vector3::Lerp(left[j].position, right[j].position, t);
-        uvs[j] = Vector2::Lerp(left[j].uv, right[j].uv, t);
-        normals[j] = Vector3::Lerp(left[j].normal, right[j].normal, t);
-        if (weights) {
-            boneWeights[j] = LerpWeights(left[j].weight, right[j].weight, t);
-            data.NewBoneWeights.push_back(boneWeights[j]);
-        }
-        data.NewVertices.push_back(points[j]);
+        if (victim.HasBoneWeight()) data.NewBoneWeights.push_back(face.boneWeights[j]);
+        data.NewVertices.push_back(face.points[j]);
     }
-
-    // Two triangles per side; on the side with a single corner the second one has no area.
-    data.LeftSide.AddTriangle({left[0].position, points[0], points[1]}, {left[0].normal, normals[0], normals[1]},
-                              {left[0].uv, uvs[0], uvs[1]}, {left[0].weight, boneWeights[0], boneWeights[1]},
-                              normals[0], submesh);
-    data.LeftSide.AddTriangle({left[0].position, left[1].position, points[1]},
-                              {left[0].normal, left[1].normal, normals[1]}, {left[0].uv, left[1].uv, uvs[1]},
-                              {left[0].weight, left[1].weight, boneWeights[1]}, normals[1], submesh);
-    data.RightSide.AddTriangle({right[0].position, points[0], points[1]}, {right[0].normal, normals[0], normals[1]},
-                               {right[0].uv, uvs[0], uvs[1]}, {right[0].weight, boneWeights[0], boneWeights[1]},
-                               normals[0], submesh);
-    data.RightSide.AddTriangle({right[0].position, right[1].position, points[1]},
-                               {right[0].normal, right[1].normal, normals[1]}, {right[0].uv, right[1].uv, uvs[1]},
-                               {right[0].weight, right[1].weight, boneWeights[1]}, normals[1], submesh);
+    ForEachPiece(face, [&](bool left, const auto& points, const auto& normals, const auto& uvs,
+                           const auto& boneWeights, Vector3 faceNormal) {
+        (left ? data.LeftSide : data.RightSide).AddTriangle(points, normals, uvs, boneWeights, faceNormal, submesh);
+    });
 }
 
 void MeshCut::Capping(MeshCutData& data) {
@@ -228,95 +298,117 @@ void MeshCut::Capping(MeshCutData& data) {
     const std::size_t count = points.size();
     if (count == 0) return;
 
-    // Polygons as lists of new-vertex numbers, closed once all are chained.
-    std::vector<std::size_t> polygon;
-    polygon.reserve(count);
-    std::vector<std::size_t> polygonStarts;
-    const CapSegmentIndex index(points);
+    CutScratch& scratch = Scratch();
+    CapSegmentIndex& index = scratch.index;
+    index.Build(points);
+    std::vector<std::uint32_t>& polygonVertex = scratch.polygonVertex;
+    std::vector<std::uint32_t>& polygonClass = scratch.polygonClass;
+    std::vector<std::size_t>& polygonStarts = scratch.polygonStarts;
+    polygonVertex.clear();
+    polygonClass.clear();
+    polygonStarts.clear();
     // "Used" is exact: one flag per class of points with the same bits.
-    std::vector<unsigned char> used(count, 0);
-    auto isUsed = [&](std::size_t vertex) { return used[index.ExactClass(vertex)] != 0; };
-    auto markUsed = [&](std::size_t vertex) { used[index.ExactClass(vertex)] = 1; };
-
-    // The vertex segment `c` would append to a chain ending at the point it was found for, or -1.
-    // Same rule, same order of the two tests as a scan over all segments.
-    auto appendable = [&](const CapSegmentIndex::Candidate& c) -> long long {
-        const std::size_t start = static_cast<std::size_t>(c.segment) * 2;
-        if (c.startMatches && !used[c.endClass]) return static_cast<long long>(start + 1);
-        if (c.endMatches && !used[c.startClass]) return static_cast<long long>(start);
-        return -1;
+    std::vector<unsigned char>& used = scratch.used;
+    used.assign(index.ClassCount(), 0);
+    auto append = [&](std::size_t vertex, std::uint32_t exactClass) {
+        used[exactClass] = 1;
+        polygonVertex.push_back(static_cast<std::uint32_t>(vertex));
+        polygonClass.push_back(exactClass);
     };
 
     for (std::size_t i = 0; i < count; ++i) {
-        if (isUsed(i)) continue;
+        if (used[index.ExactClass(i)]) continue;
         if (i + 1 >= count)
             throw IndexOutOfRangeException("A cap outline starts at the last cut point (" + std::to_string(i) +
                                            "), which has no partner.");
-        polygonStarts.push_back(polygon.size());
-        polygon.push_back(i);
-        polygon.push_back(i + 1);
-        markUsed(i);
-        markUsed(i + 1);
+        polygonStarts.push_back(polygonVertex.size());
+        append(i, index.ExactClass(i));
+        append(i + 1, index.ExactClass(i + 1));
 
         // Passes over the segments in order, each test against the chain's current end, until a whole
         // pass appends nothing. Only segments with an end near the chain's end can append, so each
         // step takes the index's list of those and the first one at or after the pass position; when
-        // none is left, a pass that appended starts over from the first segment.
-        std::size_t last = i + 1;
+        // none is left, a pass that appended starts over from the first segment. A segment appends its
+        // other end when that one is not used yet (same rule, same order of the two tests as a scan).
+        std::uint32_t lastClass = index.ExactClass(i + 1);
         std::size_t position = 0; // first segment the current pass has not tested yet
         bool passAppended = false;
         for (;;) {
-            long long next = -1, firstInNextPass = -1;
-            std::size_t nextSegment = 0;
-            const auto [nearBegin, nearEnd] = index.NearPoint(last);
+            const CapSegmentIndex::Candidate* next = nullptr;
+            const CapSegmentIndex::Candidate* firstInNextPass = nullptr;
+            bool nextIsEnd = false, firstIsEnd = false;
+            const auto [nearBegin, nearEnd] = index.NearClass(lastClass);
             for (const CapSegmentIndex::Candidate* c = nearBegin; c != nearEnd; ++c) {
-                const long long vertex = appendable(*c);
-                if (vertex < 0) continue;
+                bool appendsEnd;
+                if (c->startMatches && !used[c->endClass]) appendsEnd = true;
+                else if (c->endMatches && !used[c->startClass]) appendsEnd = false;
+                else continue;
                 if (static_cast<std::size_t>(c->segment) >= position) {
-                    next = vertex;
-                    nextSegment = static_cast<std::size_t>(c->segment);
+                    next = c;
+                    nextIsEnd = appendsEnd;
                     break;
                 }
-                if (firstInNextPass < 0) {
-                    firstInNextPass = vertex;
-                    nextSegment = static_cast<std::size_t>(c->segment);
+                if (!firstInNextPass) {
+                    firstInNextPass = c;
+                    firstIsEnd = appendsEnd;
                 }
             }
-            if (next < 0) {
-                if (!passAppended || firstInNextPass < 0) break;
+            if (!next) {
+                if (!passAppended || !firstInNextPass) break;
                 next = firstInNextPass; // the next pass, from segment 0, finds this one first
+                nextIsEnd = firstIsEnd;
             }
-            last = static_cast<std::size_t>(next);
-            markUsed(last);
-            polygon.push_back(last);
-            position = nextSegment + 1;
+            const auto segment = static_cast<std::size_t>(next->segment);
+            lastClass = nextIsEnd ? next->endClass : next->startClass;
+            append(segment * 2 + (nextIsEnd ? 1 : 0), lastClass);
+            position = segment + 1;
             passAppended = true;
         }
     }
 
-    // Each polygon of n vertices adds n triangles of three vertices to each side.
+    // Each polygon of n vertices adds n triangles of three vertices to each side: all of them made room
+    // for at once, after the checks, so that a failure adds nothing.
     const bool weights = data.VictimMesh.HasBoneWeight();
-    const std::size_t extra = polygon.size() * 3;
-    for (CutterMeshSide* side : {&data.LeftSide, &data.RightSide}) {
-        Reserve(*side, side->Vertices.size() / 3 + polygon.size(), weights);
-        side->SubIndices.back().reserve(extra);
-    }
-    polygonStarts.push_back(polygon.size());
+    if (weights)
+        for (const std::uint32_t vertex : polygonVertex)
+            if (vertex >= data.NewBoneWeights.size())
+                throw IndexOutOfRangeException("Cut point " + std::to_string(vertex) + " has no bone weight; there are " +
+                                               std::to_string(data.NewBoneWeights.size()) + ".");
+    if (data.LeftSide.SubIndices.empty() || data.RightSide.SubIndices.empty())
+        throw IndexOutOfRangeException("A side has no sub-mesh list for its cap.");
+    const std::size_t entries = polygonVertex.size();
+    std::size_t leftBase = data.LeftSide.Grow(entries, static_cast<int>(data.LeftSide.SubIndices.size()) - 1);
+    std::size_t rightBase = data.RightSide.Grow(entries, static_cast<int>(data.RightSide.SubIndices.size()) - 1);
+    polygonStarts.push_back(entries);
     for (std::size_t p = 0; p + 1 < polygonStarts.size(); ++p) {
         data.CapVertpolygon.clear();
         data.CapBoneWeightpolygon.clear();
         for (std::size_t e = polygonStarts[p]; e < polygonStarts[p + 1]; ++e) {
-            data.CapVertpolygon.push_back(points[polygon[e]]);
-            if (weights) data.CapBoneWeightpolygon.push_back(data.NewBoneWeights.at(polygon[e]));
+            data.CapVertpolygon.push_back(index.ClassPoint(polygonClass[e])); // the very bits of the point
+            if (weights) data.CapBoneWeightpolygon.push_back(data.NewBoneWeights[polygonVertex[e]]);
         }
-        FillCap(data);
+        FillCapAt(data, leftBase, rightBase);
+        leftBase += data.CapVertpolygon.size() * 3;
+        rightBase += data.CapVertpolygon.size() * 3;
     }
 }
 
 void MeshCut::FillCap(MeshCutData& data) {
+    const std::size_t count = data.CapVertpolygon.size();
+    if (count == 0) return;
+    if (data.VictimMesh.HasBoneWeight() && data.CapBoneWeightpolygon.size() != count)
+        throw IndexOutOfRangeException("The cap polygon has " + std::to_string(count) + " points but " +
+                                       std::to_string(data.CapBoneWeightpolygon.size()) + " bone weights.");
+    if (data.LeftSide.SubIndices.empty() || data.RightSide.SubIndices.empty())
+        throw IndexOutOfRangeException("A side has no sub-mesh list for its cap.");
+    const std::size_t leftBase = data.LeftSide.Grow(count, static_cast<int>(data.LeftSide.SubIndices.size()) - 1);
+    const std::size_t rightBase = data.RightSide.Grow(count, static_cast<int>(data.RightSide.SubIndices.size()) - 1);
+    FillCapAt(data, leftBase, rightBase);
+}
+
+void MeshCut::FillCapAt(MeshCutData& data, std::size_t leftBase, std::size_t rightBase) {
     const std::vector<Vector3>& polygon = data.CapVertpolygon;
     const std::size_t count = polygon.size();
-    if (count == 0) return;
     const Vector3 n = data.Blade.Normal();
 
     Vector3 sum;
@@ -327,9 +419,6 @@ void MeshCut::FillCap(MeshCutData& data) {
     // first), renormalised.
     const std::vector<BoneWeight>& rimWeights = data.CapBoneWeightpolygon;
     const bool weights = data.VictimMesh.HasBoneWeight();
-    if (weights && rimWeights.size() != count)
-        throw IndexOutOfRangeException("The cap polygon has " + std::to_string(count) + " points but " +
-                                       std::to_string(rimWeights.size()) + " bone weights.");
     BoneWeight centreWeight{};
     if (weights) {
         struct BoneSum {
@@ -382,10 +471,6 @@ void MeshCut::FillCap(MeshCutData& data) {
     };
     const Vector2 centreUv(0.5f, 0.5f);
 
-    CutterMeshSide& leftSide = data.LeftSide;
-    CutterMeshSide& rightSide = data.RightSide;
-    const int leftCap = static_cast<int>(leftSide.SubIndices.size()) - 1;
-    const int rightCap = static_cast<int>(rightSide.SubIndices.size()) - 1;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t next = (i + 1) % count;
         const Vector3& a = polygon[i];
@@ -394,8 +479,8 @@ void MeshCut::FillCap(MeshCutData& data) {
         const std::array<Vector2, 3> uvs{uvOf(a), uvOf(b), centreUv};
         const std::array<BoneWeight, 3> boneWeights{weights ? rimWeights[i] : BoneWeight{},
                                                     weights ? rimWeights[next] : BoneWeight{}, centreWeight};
-        leftSide.AddTriangle(points, {-n, -n, -n}, uvs, boneWeights, -n, leftCap);
-        rightSide.AddTriangle(points, {n, n, n}, uvs, boneWeights, n, rightCap);
+        data.LeftSide.SetTriangle(leftBase + i * 3, points, {-n, -n, -n}, uvs, boneWeights, -n);
+        data.RightSide.SetTriangle(rightBase + i * 3, points, {n, n, n}, uvs, boneWeights, n);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -59,6 +60,11 @@ public:
     static void Capping(MeshCutData& data);
     /// Closes the polygon in `CapVertpolygon` with a fan around its centre on both sides' last sub-mesh.
     static void FillCap(MeshCutData& data);
+
+private:
+    // FillCap into room already made: the polygon's triangles from vertex leftBase of the left side and
+    // rightBase of the right side on.
+    static void FillCapAt(MeshCutData& data, std::size_t leftBase, std::size_t rightBase);
 };
 
 } // namespace MeshCutter

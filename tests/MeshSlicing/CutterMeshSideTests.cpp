@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
 #include <numeric>
+#include <random>
 
 #include "Engine/Errors/Exceptions.h"
 #include "MeshFixtures.h"
@@ -114,6 +117,47 @@ TEST(CutterMesh, SnapshotOfArraysAndIndexLists) {
     EXPECT_EQ(empty.SubMeshCount(), 0);
     empty.SetIndices({{}, {}, {0, 1, 2}});
     EXPECT_EQ(empty.SubMeshCount(), 3);
+}
+
+// The winding test answers without roots and divisions where it can be sure; it must agree with the
+// plain single-precision test everywhere, above all at the margins: near-collinear corners, edges about
+// Normalize's 1e-5 cut-off, huge and tiny coordinates, tiny face normals and NaNs.
+TEST(CutterMeshSide, WindingAgreesWithThePlainNormalisedTest) {
+    auto plain = [](const std::array<Vector3, 3>& p, Vector3 face) {
+        return Vector3::Dot(Vector3::Cross(Vector3::Normalize(p[1] - p[0]), Vector3::Normalize(p[2] - p[0])), face) <
+               0.0f;
+    };
+    std::mt19937 rng(11);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto inBox = [&](float h) { return Vector3(uniform(-h, h), uniform(-h, h), uniform(-h, h)); };
+    const float scales[] = {1e-6f, 7e-6f, 1e-5f, 1.05e-5f, 3e-5f, 1e-3f, 1, 1e3f, 1e15f, 2e19f};
+    int reversed = 0, kept = 0;
+    for (int round = 0; round < 200000; ++round) {
+        const float scale = scales[round % 10];
+        const Vector3 origin = inBox(round % 3 == 0 ? 1e4f : 1.0f);
+        const Vector3 edge1 = inBox(scale);
+        Vector3 edge2 = inBox(scale);
+        switch (round % 7) {
+        case 0: edge2 = edge1 * uniform(-2, 2) + inBox(scale * 1e-4f); break; // nearly collinear
+        case 1: edge2 = edge1 * uniform(-2, 2); break;                       // collinear up to rounding
+        case 2: edge2 = Vector3(); break;                                     // two equal corners
+        default: break;
+        }
+        Vector3 face = inBox(1);
+        if (round % 11 == 0) face = face * 1e-19f;
+        if (round % 13 == 0) face = Vector3::Cross(edge1, edge2) * 1e-6f + inBox(1e-7f); // along the winding
+        if (round % 17 == 0) face = Vector3::Cross(edge1, face);                         // across it
+        if (round % 997 == 0) face.y = std::numeric_limits<float>::quiet_NaN();
+        const std::array<Vector3, 3> points{origin, origin + edge1, origin + edge2};
+        const bool expected = plain(points, face);
+        ASSERT_EQ(CutterMeshSide::WindsAgainst(points, face), expected)
+            << "round " << round << " scale " << scale << " edge1 " << edge1.x << "," << edge1.y << "," << edge1.z
+            << " edge2 " << edge2.x << "," << edge2.y << "," << edge2.z << " face " << face.x << "," << face.y << ","
+            << face.z;
+        (expected ? reversed : kept)++;
+    }
+    EXPECT_GT(reversed, 30000);
+    EXPECT_GT(kept, 30000);
 }
 
 } // namespace
