@@ -136,10 +136,19 @@ void GameSceneBuilder::Build(engine::Scene&) {
     auto* header = Rect("Header", *canvas, {0.3f, 0.88f}, {0.7f, 0.97f});
     header->AddComponent<Game::UI::HeaderGroup>()->SetText(Label(*header, "1", 48));
 
+    // The count rests half-lit and never takes a touch; from the start combo count on, each new
+    // count blinks in and flashes at full opacity (on real time, so a hit-stop does not hold it).
     auto* combo = Rect("ComboPanel", *canvas, {0.6f, 0.7f}, {0.95f, 0.85f});
+    auto* comboGroup = combo->AddComponent<engine::CanvasGroup>();
+    comboGroup->SetAlpha(ComboRestAlpha);
+    comboGroup->SetInteractable(false);
+    comboGroup->SetBlocksRaycasts(false);
     auto* comboText = Label(*combo, "", 64);
+    comboText->SetColor(engine::Color(1.0f, 0.85f, 0.25f, 1.0f));
     auto* comboDirector = combo->AddComponent<engine::PlayableDirector>();
+    comboDirector->SetTimeUpdateMode(engine::DirectorUpdateMode::UnscaledGameTime);
     comboDirector->SetPlayOnAwake(false);
+    comboDirector->SetPlayableAsset(Timeline(ComboTimeline));
     combo->AddComponent<Game::UI::ComboGroup>()->SetParts(comboText, comboDirector);
 
     auto* tutorial = Rect("Tutorial", *canvas, {0.1f, 0.45f}, {0.9f, 0.6f});

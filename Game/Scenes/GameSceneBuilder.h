@@ -16,6 +16,10 @@ struct GameSceneBuilder {
     static constexpr float BannerBand = 0.15f;
     /// The hit-stop effect's timeline (it slows the game's time scale for a moment).
     static constexpr const char* HitStopTimeline = "Timelines/HitStop";
+    /// The combo panel's animation: the new count blinks in and flashes (a canvas-group track).
+    static constexpr const char* ComboTimeline = "Timelines/ComboPop";
+    /// The combo panel's opacity between its animations.
+    static constexpr float ComboRestAlpha = 0.6f;
     /// Builds the scene's objects into the active scene.
     static void Build(engine::Scene& scene);
 };

@@ -2,25 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Core/Transform.h"
-#include "Engine/Inject/DiContainer.h"
-#include "Engine/Inject/SceneContext.h"
 #include "Engine/Inject/SignalBus.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Physics/SphereCollider.h"
 #include "Engine/Timeline/PlayableDirector.h"
 #include "Engine/Timeline/TimelineAsset.h"
 #include "Foundation/PlayableDirectorPlayer.h"
-#include "Game/Bootstrap.h"
 #include "Game/KillEnemySignal.h"
 #include "Game/PlayerDroppedDownSignal.h"
 #include "Game/UIRetrySignal.h"
 #include "Game/Scenes/Game/ComboCounter.h"
 #include "Game/Scenes/Game/Player.h"
-#include "StartupFixture.h"
+#include "GameSceneFixture.h"
 
 using namespace Vortane;
 
@@ -28,30 +24,14 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-/// The real start-up up to level 1's game scene, with a ball falling far off the course: the
+/// Level 1's game scene from the real start-up, with a ball falling far off the course: the
 /// action whose pace the hit-stop changes.
-class HitStop : public game_testing::StartupTest {
+class HitStop : public game_testing::GameSceneTest {
 protected:
     HitStop() {
-        Bootstrap(*runtime);
-        runtime->LoadSceneNow(InitializeSceneName);
-        Frame();
-        Bind();
-    }
-    void Bind() {
-        auto& scene = runtime->activeScene();
-        auto contexts = scene.FindObjectsOfType<engine::SceneContext>(true);
-        ASSERT_FALSE(contexts.empty());
-        bus = contexts.front()->container()->Resolve<engine::SignalBus>();
-        auto players = scene.FindObjectsOfType<Scenes::Game::Player>(true);
-        auto counters = scene.FindObjectsOfType<Scenes::Game::ComboCounter>(true);
-        auto effects = scene.FindObjectsOfType<PlayableDirectorPlayer>(true);
-        ASSERT_EQ(players.size(), 1u);
-        ASSERT_EQ(counters.size(), 1u);
-        ASSERT_EQ(effects.size(), 1u);
-        player = players.front();
-        counter = counters.front();
-        effect = effects.front();
+        player = The<Scenes::Game::Player>();
+        counter = The<Scenes::Game::ComboCounter>();
+        effect = The<PlayableDirectorPlayer>();
         auto* ballObject = engine::SceneObject::Create("Ball");
         ballObject->transform().SetPosition({500.0f, 1000.0f, 0.0f});
         ballObject->AddComponent<engine::SphereCollider>();
@@ -79,7 +59,6 @@ protected:
     }
     void Kill() { bus->Fire(KillEnemySignal{}); }
 
-    std::shared_ptr<engine::SignalBus> bus;
     Scenes::Game::Player* player = nullptr;
     Scenes::Game::ComboCounter* counter = nullptr;
     PlayableDirectorPlayer* effect = nullptr;
