@@ -43,6 +43,16 @@ inline long ResidentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
+/// Makes the offscreen drawing of this process submit everything and rasterise nothing (the GL
+/// driver's no-op mode), unless VORTANE_BENCH_RASTERISE is set: on a machine without a GPU the
+/// software rasteriser shades every vertex on the calling thread, which on a phone is the GPU's
+/// work, not the game thread's. Call before the first context is made; answers whether it applies.
+inline bool DrawWithoutRasterising() {
+    if (const char* raster = std::getenv("VORTANE_BENCH_RASTERISE"); raster && *raster) return false;
+    setenv("GALLIUM_NOOP", "true", 1);
+    return true;
+}
+
 class GameRun {
 public:
     /// Starts the program's runtime; with `draw`, an offscreen context of `width` x `height` pixels
@@ -70,7 +80,9 @@ public:
         }
         engine::AudioSystem::OpenSilent();
         runtime->AddSceneLoaded([this](engine::Scene& scene) {
-            if (scene.name() == "Game") ++gameLoads;
+            if (scene.name() != "Game") return;
+            ++gameLoads;
+            lastGameLoad = std::chrono::steady_clock::now();
         });
         Vortane::Bootstrap(*runtime);
     }
@@ -127,7 +139,9 @@ public:
     std::unique_ptr<engine::OffscreenContext> context;
     std::unique_ptr<engine::SceneRenderer> renderer;
     std::unique_ptr<engine::UiRenderer> ui;
+    /// Game scene loads so far, and when the last one happened.
     int gameLoads = 0;
+    std::chrono::steady_clock::time_point lastGameLoad;
 
 private:
     std::filesystem::path _data;

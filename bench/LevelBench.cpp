@@ -2,8 +2,10 @@
 // to the game scene (player, cameras, hit-stop, combo counter, canvas), whose authored level is
 // replaced by one built in code from the game's own templates: a field of runway pieces and 100
 // walking grunts ahead of the player, walking at him once the level has started. Every frame is
-// drawn offscreen (scene and UI) as a window would; the software rasteriser's own work is waited
-// for outside the frame. The frame is timed whole (update, physics, animation, render submission)
+// drawn offscreen (scene and UI) as a window would: submitted to the GL driver in its no-op mode
+// (GameRun.h, DrawWithoutRasterising), since the software rasteriser of a machine without a GPU
+// would shade every vertex on the game thread; VORTANE_BENCH_RASTERISE=1 or a screenshot
+// (VORTANE_BENCH_SCREENSHOT=file.png) draws for real. The frame is timed whole (update, physics, animation, render submission)
 // and by stretches between phase handlers. The reference, measured in the same run, is the same
 // scene and stage after the enemies are gone. Prints the frame's share of the 16.7 ms budget
 // (goal: under 10 %), the enemies' share and the ratio of the frame to the bare stage's frame.
@@ -106,6 +108,8 @@ double MeanFrameMs(GameRun& game, int frames, PhaseClock* phases = nullptr) {
 }
 
 void BM_LevelFrame(benchmark::State& state) {
+    const char* shot = std::getenv("VORTANE_BENCH_SCREENSHOT");
+    const bool submitOnly = !(shot && *shot) && bench_game::DrawWithoutRasterising();
     engine::Random::InitState(16);
     GameRun game(true);
     if (!game.SkipReason().empty()) {
@@ -141,8 +145,7 @@ void BM_LevelFrame(benchmark::State& state) {
     const int visible = game.renderer->stats().visibleRenderers;
     const int drawCalls = game.renderer->stats().drawCalls;
 
-    if (const char* shot = std::getenv("VORTANE_BENCH_SCREENSHOT"); shot && *shot)
-        game.context->ReadPixels()->SavePng(shot);
+    if (shot && *shot) game.context->ReadPixels()->SavePng(shot);
 
     // Reference: the same scene and stage without the enemies.
     for (auto* enemy : enemies) engine::Object::Destroy(enemy);
@@ -159,6 +162,8 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["ratio_to_bare_frame"] = bareMs > 0.0 ? frameMs / bareMs : 0.0;
     state.counters["visible_renderers"] = visible;
     state.counters["draw_calls"] = drawCalls;
+    std::printf("%s\n", submitOnly ? "drawing: submitted, not rasterised (VORTANE_BENCH_RASTERISE=1 rasterises)"
+                                    : "drawing: rasterised by the software renderer on this thread");
     std::printf("level of %d walking enemies: %.3f ms per frame, %.1f %% of the 16.7 ms budget (goal: under 10 %%); "
                 "bare stage %.3f ms; ratio %.2f\n",
                 kEnemies, frameMs, 100.0 * frameMs / bench_game::kBudgetMs, bareMs, bareMs > 0.0 ? frameMs / bareMs : 0.0);

@@ -1,0 +1,130 @@
+// Resident memory across 100 level loads in one process: the real start-up, then level after level
+// played for a while with seeded random drags and taps, each left by a retry or the next level at
+// random (or by its panel's button once it has ended); the first ten loads go through the ten
+// levels in turn. VORTANE_BENCH_DRAW=1 also submits every frame to the offscreen GL driver in its
+// no-op mode (whose own memory then grows). The reference, measured in the same run, is the
+// resident memory after load 10, once every level has been met;
+// the program prints the memory after load 100, the growth per load and the ratio of the two
+// (goal: 1.0, no growth from load to load). The sanitizer run of the same loop is the soak test
+// (tests/Game/LevelSoakTests.cpp, `make soak`).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "Engine/Core/Application.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Inject/SignalBus.h"
+#include "Game/EnterGoalSignal.h"
+#include "Game/LoadNextLevelSignal.h"
+#include "Game/PlayerDroppedDownSignal.h"
+#include "Game/RetryLevelSignal.h"
+#include "Game/UIGoToNextLevelSignal.h"
+#include "Game/UIRetrySignal.h"
+#include "GameRun.h"
+
+namespace {
+
+constexpr int kLoads = 100;
+constexpr int kReferenceLoad = 10;
+
+enum class End { None, Drop, Goal };
+
+/// Plays the loaded level with random input for up to `frames` frames, until it ends.
+End PlayRandomly(bench_game::GameRun& game, std::mt19937& random, int frames) {
+    End end = End::None;
+    auto bus = game.SceneContainer()->Resolve<engine::SignalBus>();
+    auto dropped = bus->Subscribe<Vortane::PlayerDroppedDownSignal>([&end](const auto&) { end = End::Drop; });
+    auto reached = bus->Subscribe<Vortane::EnterGoalSignal>([&end](const auto&) { end = End::Goal; });
+    auto& input = game.runtime->input();
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    bool pressed = false;
+    engine::Vector3 finger;
+    for (int i = 0; i < frames && end == End::None; ++i) {
+        if (!pressed && unit(random) < 0.08f) {
+            finger = {width * unit(random), height * (0.2f + 0.6f * unit(random)), 0.0f};
+            input.SetPointerPosition(finger);
+            input.PressPointer();
+            pressed = true;
+        } else if (pressed && unit(random) < 0.04f) {
+            input.ReleasePointer();
+            pressed = false;
+        } else if (pressed) {
+            finger.x = std::clamp(finger.x + width * (unit(random) - 0.5f) * 0.08f, 0.0f, width);
+            finger.y = std::clamp(finger.y + height * (unit(random) - 0.2f) * 0.03f, 0.0f, height);
+            input.SetPointerPosition(finger);
+        }
+        game.Frame();
+    }
+    if (pressed) input.ReleasePointer();
+    game.Frame();
+    dropped.Dispose();
+    reached.Dispose();
+    return end;
+}
+
+void BM_LevelLoads(benchmark::State& state) {
+    const char* drawText = std::getenv("VORTANE_BENCH_DRAW");
+    const bool draw = drawText && *drawText;
+    if (draw) bench_game::DrawWithoutRasterising();
+    engine::Random::InitState(16);
+    bench_game::GameRun game(draw);
+    if (!game.SkipReason().empty()) {
+        state.SkipWithError(game.SkipReason().c_str());
+        return;
+    }
+    if (!game.StartUp()) {
+        state.SkipWithError("the game scene did not load");
+        return;
+    }
+    std::mt19937 random(1616);
+    std::uniform_int_distribution<int> playFrames(60, 600);
+    long referenceBytes = 0, lastBytes = 0;
+    int retries = 0, nexts = 0, drops = 0, goals = 0;
+    for (auto _ : state) {
+        for (int load = 1; load < kLoads; ++load) {
+            const End end = PlayRandomly(game, random, playFrames(random));
+            auto bus = game.SceneContainer()->Resolve<engine::SignalBus>();
+            // The first loads go through every level once, so that the reference has met all the content.
+            const bool warming = load < kReferenceLoad;
+            const bool next = warming || (end == End::None ? random() % 2 == 0 : end == End::Goal);
+            if (warming) bus->Fire(Vortane::LoadNextLevelSignal{});
+            else if (end == End::Drop) bus->Fire(Vortane::UIRetrySignal{});
+            else if (end == End::Goal) bus->Fire(Vortane::UIGoToNextLevelSignal{});
+            else if (next) bus->Fire(Vortane::LoadNextLevelSignal{});
+            else bus->Fire(Vortane::RetryLevelSignal{});
+            ++(next ? nexts : retries);
+            drops += end == End::Drop, goals += end == End::Goal;
+            if (!game.FramesUntilLoads(load + 1)) {
+                state.SkipWithError("a level did not load");
+                return;
+            }
+            for (int i = 0; i < 10; ++i) game.Frame(); // the old scene's objects are freed
+            if (load + 1 == kReferenceLoad) referenceBytes = bench_game::ResidentBytes();
+        }
+        lastBytes = bench_game::ResidentBytes();
+    }
+    const double mb = 1024.0 * 1024.0;
+    state.counters["loads"] = game.gameLoads;
+    state.counters["retries"] = retries;
+    state.counters["next_levels"] = nexts;
+    state.counters["rss_load10_mb"] = static_cast<double>(referenceBytes) / mb;
+    state.counters["rss_load100_mb"] = static_cast<double>(lastBytes) / mb;
+    state.counters["growth_per_load_kb"] = static_cast<double>(lastBytes - referenceBytes) / 1024.0 / (kLoads - kReferenceLoad);
+    state.counters["ratio_to_load10"] = referenceBytes > 0 ? static_cast<double>(lastBytes) / static_cast<double>(referenceBytes) : 0.0;
+    std::printf("%s", draw ? "drawing: submitted to the no-op GL driver\n" : "drawing: none\n");
+    std::printf("%d level loads (%d retries, %d next levels; %d drops, %d goals): resident %.1f MB after load %d, "
+                "%.1f MB after load %d (ratio %.3f, %.1f KB per load)\n",
+                game.gameLoads, retries, nexts, drops, goals, static_cast<double>(referenceBytes) / mb, kReferenceLoad,
+                static_cast<double>(lastBytes) / mb, kLoads,
+                referenceBytes > 0 ? static_cast<double>(lastBytes) / static_cast<double>(referenceBytes) : 0.0,
+                static_cast<double>(lastBytes - referenceBytes) / 1024.0 / (kLoads - kReferenceLoad));
+}
+BENCHMARK(BM_LevelLoads)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();
