@@ -373,12 +373,14 @@ void SceneRenderer::Render() {
                 model = t.localToWorldMatrix();
             }
             const auto& materials = renderer->sharedMaterials();
-            const int subMeshes = std::min(static_cast<int>(materials.size()), static_cast<int>(gpu.count.size()));
+            // A list shorter than the mesh's sub-meshes lends its last entry to the rest: a body given
+            // one dead material, or a cut piece's two entries, still draws whole, caps included.
+            const int subMeshes = materials.empty() ? 0 : static_cast<int>(gpu.count.size());
             const float depth = Vector3::Dot(bounds.center - cameraPosition, cameraForward);
             for (int s = 0; s < subMeshes; ++s) {
                 if (gpu.count[static_cast<std::size_t>(s)] == 0) continue;
-                const Material* material = materials[static_cast<std::size_t>(s)] ? materials[static_cast<std::size_t>(s)].get()
-                                                                                    : &m.placeholder;
+                const auto& entry = materials[std::min(static_cast<std::size_t>(s), materials.size() - 1)];
+                const Material* material = entry ? entry.get() : &m.placeholder;
                 DrawItem item{&gpu, s, material, model, boneBase, depth};
                 if (casts) m.casters.push_back(item);
                 if (!seen) continue;

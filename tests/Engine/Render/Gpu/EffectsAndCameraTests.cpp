@@ -39,6 +39,32 @@ TEST_F(PieceRendering, ACutPieceShowsItsCapInTheCutFaceMaterial) {
     EXPECT_GT(CountNear(*frame, body), 100) << "beside the piece's own surface";
 }
 
+// A dead enemy's body gets one material for all its sub-meshes, a cut piece two for its own ones
+// and its cap: the last entry covers the sub-meshes past the end of the list.
+TEST_F(PieceRendering, AShortMaterialListDrawsTheRemainingSubMeshesWithItsLastEntry) {
+    auto halves = MeshCutter::MeshCut::Cut(MeshCutter::CutterMesh(BoxMesh()), MeshCutter::CutterPlane({0, 0, 0}, {1, 0, 0}));
+    ASSERT_TRUE(halves.has_value());
+    const MeshCutter::CutterMesh& half = (*halves)[1];
+    auto piece = std::make_shared<Mesh>();
+    piece->SetVertices(half.Vertices);
+    piece->SetNormals(half.Normals);
+    piece->SetSubMeshCount(half.SubMeshCount());
+    for (int s = 0; s < half.SubMeshCount(); ++s) piece->SetIndices(half.GetIndices(s), s);
+    ASSERT_EQ(piece->subMeshCount(), 2);
+
+    MainCamera({4, 1.5f, 1.0f}, {0, 0, 0});
+    const Color dead(0.95f, 0.85f, 0.1f);
+    auto* object = MeshObject("Piece", piece, {Colored(dead, true)});
+    auto frame = Draw();
+    const Pixel onCap = AtWorld(*frame, *this, {0, 0.1f, 0.1f});
+    EXPECT_NEAR(onCap.r, 242, 3) << "the cap, sub-mesh 1, is drawn with entry 0";
+    EXPECT_NEAR(onCap.g, 217, 3);
+
+    object->GetComponent<MeshRenderer>()->SetMaterials({});
+    frame = Draw();
+    EXPECT_EQ(CountNear(*frame, dead), 0) << "an empty list draws nothing";
+}
+
 TEST_F(PieceRendering, MissingTexturesAndMaterialsDrawInAVisiblePlaceholder) {
     MainCamera({0, 0, -3}, {0, 0, 0});
     auto textured = Colored(Color::white(), true);
