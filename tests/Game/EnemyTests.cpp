@@ -78,12 +78,21 @@ TEST_F(Enemies, AKnockAwayLeavesOneDeadMaterialAndHidesTheBodyOnceOutOfView) {
     auto* renderer = enemy->GetComponentInChildren<engine::SkinnedMeshRenderer>();
     ASSERT_NE(renderer, nullptr);
     ASSERT_GT(renderer->sharedMaterials().size(), 1u);
+    const auto living = renderer->sharedMaterials();
     StartLevel();
     Touch(Blade(), {0.0f, 1.0f, 0.0f});
 
     EXPECT_EQ(kills, 1);
     ASSERT_EQ(renderer->sharedMaterials().size(), 1u);
-    EXPECT_EQ(renderer->sharedMaterials()[0], engine::AssetDatabase::Load<engine::Material>("Models/Runt#RuntAccent"));
+    const auto dead = engine::AssetDatabase::Load<engine::Material>("Materials/Dead");
+    EXPECT_EQ(renderer->sharedMaterials()[0], dead);
+    // The dead material reads as dead: darker than anything the living enemy wore.
+    const auto brightness = [](const engine::Material& m) { return 0.2126f * m.color.r + 0.7152f * m.color.g + 0.0722f * m.color.b; };
+    EXPECT_LT(brightness(*dead), 0.15f);
+    for (const auto& material : living) {
+        ASSERT_NE(material, nullptr);
+        EXPECT_GT(brightness(*material), 2.0f * brightness(*dead)) << material->name;
+    }
     EXPECT_EQ(enemy->layer(), Vortane::Layer::Victim);
     EXPECT_FALSE(enemy->GetComponent<EnemyController>()->enabled());
     EXPECT_FALSE(enemy->GetComponent<engine::CapsuleCollider>()->enabled());
@@ -111,7 +120,7 @@ TEST_F(Enemies, ATwoPieceCutDrawsSixValuesInOrderAndGivesPiecesTheirMaterials) {
     Vortane::SubtractiveRandom reference(reactor->GetInstanceID());
     auto draw = [&](float min, float max) { return (max - min) * static_cast<float>(reference.NextDouble()) + min; };
     const Vector3 from = player->character()->transform().position();
-    const auto dead = engine::AssetDatabase::Load<engine::Material>("Models/Runt#RuntAccent");
+    const auto dead = engine::AssetDatabase::Load<engine::Material>("Materials/Dead");
     for (auto* piece : pieces) {
         const float a = draw(-20.0f, 20.0f), b = draw(-20.0f, 20.0f), c = draw(10.0f, 15.0f);
         auto* rb = piece->GetComponent<engine::Rigidbody>();
