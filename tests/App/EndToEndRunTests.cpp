@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -62,9 +63,9 @@ struct LevelSeen {
     int dropFrame = -1;
     int clearedShownFrame = -1;
     int failedShownFrame = -1;
-    int kills = 0;
+    std::vector<int> killFrames;
     int killsWithFingerDown = 0; // kills while the drag was held: the automatic slashes' hits
-    std::vector<std::string> slicedEnemies; // enemies whose body lies in cut pieces
+    std::vector<std::pair<std::string, int>> slicedEnemies; // enemies whose body lies in cut pieces, and since when
 };
 
 /// The desktop program's boot and loop in-process: the real start-up (the consent gate, the service
@@ -114,10 +115,11 @@ protected:
             if (trace && frame % 30 == 0 && _body) {
                 const engine::Vector3 p = _body->position();
                 std::printf("frame %d level %d at (%.2f, %.2f, %.2f) kills %d\n", frame, levels.back().number, p.x, p.y, p.z,
-                            levels.back().kills);
+                            static_cast<int>(levels.back().killFrames.size()));
             }
         }
         android->WaitForIdle();
+        if (trace) std::printf("%s", Timeline().c_str());
     }
 
     /// The analytics SDK's events as "name level", in order.
@@ -153,11 +155,15 @@ protected:
         std::string text;
         for (const auto& entry : log.Entries())
             if (entry.level != engine::LogLevel::Info || std::getenv("VORTANE_E2E_TRACE")) text += entry.message + "\n";
-        for (const auto& l : levels)
+        for (const auto& l : levels) {
             text += "level " + std::to_string(l.number) + " header '" + l.header + "' loaded " + std::to_string(l.loadedFrame) +
                     " start " + std::to_string(l.startFrame) + " goal " + std::to_string(l.goalFrame) + " drop " +
                     std::to_string(l.dropFrame) + " cleared " + std::to_string(l.clearedShownFrame) + " failed " +
-                    std::to_string(l.failedShownFrame) + " kills " + std::to_string(l.kills) + "\n";
+                    std::to_string(l.failedShownFrame) + " kills at";
+            for (int f : l.killFrames) text += " " + std::to_string(f);
+            for (const auto& [name, f] : l.slicedEnemies) text += ", " + name + " in pieces at " + std::to_string(f);
+            text += "\n";
+        }
         return text;
     }
 
@@ -185,8 +191,9 @@ private:
             for (const auto& child : enemy->sceneObject().children())
                 if (child->layer() == Layer::Victim) ++pieces;
             const std::string& name = enemy->sceneObject().name();
-            if (pieces >= 2 && std::find(level.slicedEnemies.begin(), level.slicedEnemies.end(), name) == level.slicedEnemies.end())
-                level.slicedEnemies.push_back(name);
+            auto seen = [&name](const auto& sliced) { return sliced.first == name; };
+            if (pieces >= 2 && std::none_of(level.slicedEnemies.begin(), level.slicedEnemies.end(), seen))
+                level.slicedEnemies.emplace_back(name, frame);
         }
     }
 
@@ -217,7 +224,7 @@ private:
         _subscriptions.emplace_back(bus->Subscribe<EnterGoalSignal>(mark(&LevelSeen::goalFrame)));
         _subscriptions.emplace_back(bus->Subscribe<PlayerDroppedDownSignal>(mark(&LevelSeen::dropFrame)));
         _subscriptions.emplace_back(bus->Subscribe<KillEnemySignal>([this, at](const KillEnemySignal&) {
-            ++levels[at].kills;
+            levels[at].killFrames.push_back(_frame);
             if (runtime->input().GetMouseButton(0)) ++levels[at].killsWithFingerDown;
         }));
     }
