@@ -49,7 +49,7 @@ void VirtualCamera::Drive(float deltaSeconds) {
         self.SetPosition(Vector3::LerpUnclamped(self.position(), goal, move));
     }
     if (Transform* target = _lookAt.get()) {
-        const Vector3 toTarget = target->position() - self.position();
+        const Vector3 toTarget = target->position() + lookAtOffset - self.position();
         if (toTarget.sqrMagnitude() > 1e-8f) {
             const Quaternion goal = Quaternion::LookRotation(toTarget);
             self.SetRotation(Quaternion::Slerp(self.rotation(), goal, turn));
@@ -86,6 +86,7 @@ void VirtualCamera::VisitFields(FieldVisitor& visitor) {
     Field(visitor, "follow", _follow);
     Field(visitor, "lookAt", _lookAt);
     Field(visitor, "followOffset", followOffset);
+    Field(visitor, "lookAtOffset", lookAtOffset);
     Field(visitor, "positionDamping", positionDamping);
     Field(visitor, "lookAtDamping", lookAtDamping);
     Field(visitor, "priority", priority);

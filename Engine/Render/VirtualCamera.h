@@ -10,10 +10,11 @@ class Runtime;
 
 /// A camera rig that drives the main camera: each frame, after the behaviours' late updates (a
 /// late-update phase handler), its object moves toward the follow target's position plus
-/// `followOffset` (world space) and turns toward the look-at target, each with its own damping,
-/// and the main camera (Camera::main(), else the first enabled camera) takes its pose. With no
-/// target neither moves, so clearing both targets leaves the camera where it is. Among several
-/// enabled rigs the one with the highest priority (the last enabled among equals) drives.
+/// `followOffset` (world space) and turns toward the look-at target's position plus `lookAtOffset`
+/// (world space), each with its own damping, and the main camera (Camera::main(), else the first
+/// enabled camera) takes its pose. With no target neither moves, so clearing both targets leaves
+/// the camera where it is. Among several enabled rigs the one with the highest priority (the last
+/// enabled among equals) drives.
 /// The first frame a rig drives, it jumps to its goal without damping. Game thread.
 class VirtualCamera final : public Behaviour {
     ENGINE_COMPONENT(VirtualCamera)
@@ -31,6 +32,9 @@ public:
 
     /// World-space offset from the follow target to the camera (up and behind by default).
     Vector3 followOffset{0.0f, 7.0f, -7.0f};
+    /// World-space offset from the look-at target to the point looked at (none by default), so
+    /// that a rig can frame its target below the middle of the view by looking ahead of it.
+    Vector3 lookAtOffset{0.0f, 0.0f, 0.0f};
     /// Time constant in seconds of the move toward the goal position (0: none; 0.15 by default).
     float positionDamping = 0.15f;
     /// Time constant in seconds of the turn toward the look-at target (0: none; 0.1 by default).

@@ -99,7 +99,7 @@ void GameSceneBuilder::Build(engine::Scene&) {
     lightObject->AddComponent<engine::Light>();
     auto* cameraObject = SceneObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
-    cameraObject->AddComponent<engine::Camera>();
+    cameraObject->AddComponent<engine::Camera>()->SetBackgroundColor(SkyColor);
 
     auto* levelContainer = SceneObject::Create("Level");
     auto* playerRoot = engine::SceneTemplate::Load("Templates/PlayerCharacter")->Instantiate();
@@ -107,8 +107,12 @@ void GameSceneBuilder::Build(engine::Scene&) {
 
     auto* rig = SceneObject::Create("VirtualCamera");
     auto* vcam = rig->AddComponent<engine::VirtualCamera>();
+    // Behind and above the runner, looking down the course ahead of it: the runner stands in the
+    // lower part of the view and the course runs up towards the horizon.
     vcam->SetFollow(&playerRoot->transform());
     vcam->SetLookAt(&playerRoot->transform());
+    vcam->followOffset = CameraFollowOffset;
+    vcam->lookAtOffset = CameraLookAhead;
     rig->AddComponent<Game::GameCamera>()->SetVirtualCamera(vcam);
 
     // The hit-stop slows the game's time scale, so it runs on real time, or it would slow its own
@@ -136,7 +140,7 @@ void GameSceneBuilder::Build(engine::Scene&) {
     auto* header = Rect("Header", *canvas, {0.3f, 0.88f}, {0.7f, 0.97f});
     header->AddComponent<Game::UI::HeaderGroup>()->SetText(Label(*header, "1", 48));
 
-    // The count rests half-lit and never takes a touch; from the start combo count on, each new
+    // The count rests dimmed and never takes a touch; from the start combo count on, each new
     // count blinks in and flashes at full opacity (on real time, so a hit-stop does not hold it).
     auto* combo = Rect("ComboPanel", *canvas, {0.6f, 0.7f}, {0.95f, 0.85f});
     auto* comboGroup = combo->AddComponent<engine::CanvasGroup>();
@@ -144,7 +148,7 @@ void GameSceneBuilder::Build(engine::Scene&) {
     comboGroup->SetInteractable(false);
     comboGroup->SetBlocksRaycasts(false);
     auto* comboText = Label(*combo, "", 64);
-    comboText->SetColor(engine::Color(1.0f, 0.85f, 0.25f, 1.0f));
+    comboText->SetColor(engine::Color(1.0f, 0.93f, 0.3f, 1.0f));
     auto* comboDirector = combo->AddComponent<engine::PlayableDirector>();
     comboDirector->SetTimeUpdateMode(engine::DirectorUpdateMode::UnscaledGameTime);
     comboDirector->SetPlayOnAwake(false);

@@ -42,7 +42,7 @@ protected:
 
 } // namespace
 
-TEST_F(ComboPanelAnimation, EachCountFromTheFifthBlinksInAndFlashesThenTheCountRestsHalfLit) {
+TEST_F(ComboPanelAnimation, EachCountFromTheFifthBlinksInAndFlashesThenTheCountRestsDimmed) {
     ASSERT_TRUE(text && group && director);
     ASSERT_NE(director->playableAsset(), nullptr) << "the authored combo timeline";
     EXPECT_FALSE(group->blocksRaycasts()) << "the count never takes a touch from the drag input";
