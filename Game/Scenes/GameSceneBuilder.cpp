@@ -18,6 +18,7 @@
 #include "Engine/UI/CanvasGroup.h"
 #include "Engine/UI/EventSystem.h"
 #include "Engine/UI/Graphic.h"
+#include "Engine/UI/Image.h"
 #include "Engine/UI/Text.h"
 #include "Engine/UI/TextAnchor.h"
 #include "Foundation/PlayableDirectorPlayer.h"
@@ -65,12 +66,13 @@ template <class Panel>
 Panel* EndPanel(const std::string& name, SceneObject& canvas, const std::string& title, const std::string& buttonText) {
     auto* root = Rect(name, canvas, {0, 0}, {1, 1});
     auto* group = root->AddComponent<engine::CanvasGroup>();
-    auto* dim = root->AddComponent<engine::Graphic>();
+    // Plain rectangles, drawn: a bare Graphic only catches the pointer.
+    auto* dim = root->AddComponent<engine::Image>();
     dim->SetColor(engine::Color(0, 0, 0, 0.45f));
     Label(*Rect("Title", *root, {0.1f, 0.6f}, {0.9f, 0.75f}), title, 56);
     // The button sits well above the banner band.
     auto* buttonObject = Rect(name + "Button", *root, {0.25f, 0.35f}, {0.75f, 0.47f});
-    auto* button = buttonObject->AddComponent<engine::Graphic>();
+    auto* button = buttonObject->AddComponent<engine::Image>();
     button->SetColor(engine::Color(0.95f, 0.75f, 0.2f, 1.0f));
     Label(*Rect("Label", *buttonObject, {0, 0}, {1, 1}), buttonText, 40);
     auto* panel = root->AddComponent<Panel>();

@@ -14,7 +14,9 @@
 #include "AndroidModules/MAXRemoteConfig/MAXRemoteConfigTesting.h"
 #include "AndroidModules/MAXSdk/MAXAdsInitializerTesting.h"
 #include "AndroidModules/MAXSdk/MAXAdsModuleBehaviourTesting.h"
+#include "App/DesktopApp.h"
 #include "App/InputScript.h"
+#include "App/Options.h"
 #include "Engine/Core/Input.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Scene.h"
@@ -24,6 +26,7 @@
 #include "Engine/Inject/SceneContext.h"
 #include "Engine/Inject/SignalBus.h"
 #include "Engine/Reactive/Disposable.h"
+#include "Engine/Render/Texture.h"
 #include "Engine/UI/CanvasGroup.h"
 #include "Engine/UI/Text.h"
 #include "Game/Bootstrap.h"
@@ -43,6 +46,11 @@
 #include "Game/StartLevelSignal.h"
 #include "Game/StartupFixture.h"
 #include "Managers/Ads/AdManagerTesting.h"
+#include "Managers/Consent/GDPRConsentManagerTesting.h"
+#include "Managers/Consent/GDPRConsentModuleRegistryTesting.h"
+#include "Managers/Framework/ManagerBaseTesting.h"
+#include "Managers/Framework/ManagerModuleCacheTesting.h"
+#include "Managers/Framework/ManagersBehaviourTesting.h"
 
 using namespace Vortane;
 
@@ -286,6 +294,90 @@ TEST_F(EndToEnd, AFallShowsTheFailedPanelAndTheRetryReloadsTheLevelLeavingThePro
     EXPECT_EQ(LevelProgressSaveData::Instance()->index(), 0) << "a first run's progress stays at level 1";
     EXPECT_EQ(LevelEvents(), (std::vector<std::string>{"level_loaded 1", "level_start 1", "level_failed 1", "level_unloaded 1",
                                                       "level_loaded 1"}));
+}
+
+/// The desktop program itself, headless, over the same scripts, asked for pictures as
+/// `make screenshots` asks: what the player sees of the end panels.
+class DesktopPictures : public ::testing::Test {
+protected:
+    DesktopPictures() { Forget(); }
+    ~DesktopPictures() override { Forget(); }
+
+    /// Runs the program over `script` for `frames` frames at 180 x 320 pixels and returns the
+    /// pictures of frames `at`, in order.
+    std::vector<std::shared_ptr<engine::Texture>> Pictures(const char* script, int frames, std::vector<int> at) {
+        app::Options options;
+        options.headless = true;
+        options.quiet = true;
+        options.frames = frames;
+        options.width = 180;
+        options.height = 320;
+        options.inputPath = ScriptPath(script).string();
+        options.dataPath = data.path().string();
+        options.assetsPath = testing_support::AssetsPath().string();
+        for (int frame : at) options.screenshotsAt.push_back({frame, (out.path() / (std::to_string(frame) + ".png")).string()});
+        EXPECT_EQ(app::Run(options), 0);
+        std::vector<std::shared_ptr<engine::Texture>> pictures;
+        for (int frame : at) pictures.push_back(engine::Texture::LoadFromFile(out.path() / (std::to_string(frame) + ".png")));
+        return pictures;
+    }
+    /// The pixel at the screen point (x, y) in screen units (1920 high, origin bottom-left).
+    static engine::Color At(const engine::Texture& picture, float x, float y) {
+        const float scale = static_cast<float>(picture.height()) / 1920.0f;
+        return picture.GetPixel(static_cast<int>(x * scale), picture.height() - 1 - static_cast<int>(y * scale));
+    }
+    /// Mean brightness of the bottom fifth of the picture, below every panel element.
+    static float BottomBrightness(const engine::Texture& picture) {
+        float sum = 0.0f;
+        int count = 0;
+        for (int y = picture.height() * 4 / 5; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x, ++count) {
+                const engine::Color c = picture.GetPixel(x, y);
+                sum += (c.r + c.g + c.b) / 3.0f;
+            }
+        return sum / static_cast<float>(count);
+    }
+    static void ExpectButtonAt(const engine::Texture& picture, const char* which) {
+        // Inside the button the scripts press at (540, 787), clear of its label.
+        const engine::Color c = At(picture, 330, 700);
+        EXPECT_GT(c.r, 0.8f) << which << " button: " << c.r << " " << c.g << " " << c.b;
+        EXPECT_GT(c.g, 0.55f) << which;
+        EXPECT_LT(c.b, 0.4f) << which;
+    }
+
+    testing_support::TempFolder data;
+    testing_support::TempFolder out;
+
+private:
+    static void Forget() {
+        Torvask::GDPRConsentManagerTesting::Reset();
+        Torvask::GDPRConsentModuleRegistryTesting::Reset();
+        Torvask::ManagersBehaviourTesting::Reset();
+        Torvask::ManagerModuleCacheTesting::Reset();
+        Torvask::ManagerBaseTesting::Reset<Torvask::AdManager>();
+        Torvask::ManagerBaseTesting::Reset<Torvask::AnalyticsManager>();
+        Torvask::ManagerBaseTesting::Reset<Torvask::TrackingManager>();
+        Torvask::MAXAdsInitializerTesting::Reset();
+        Torvask::MAXAdsModuleBehaviourTesting::Reset();
+        Torvask::MAXAdsPlugin_AndroidTesting::Reset();
+        Torvask::MAXRemoteConfigTesting::Reset();
+        LevelProgressSaveData::ForgetInstance();
+    }
+};
+
+// The cleared panel dims the level and shows its next button where the script presses it; the
+// frame before it shows, at the goal, is undimmed.
+TEST_F(DesktopPictures, TheClearedPanelDimsTheLevelAndShowsItsNextButton) {
+    const auto pictures = Pictures("level1-clear.json", 2450, {2000, 2400});
+    ASSERT_EQ(pictures.size(), 2u);
+    ExpectButtonAt(*pictures[1], "next");
+    EXPECT_LT(BottomBrightness(*pictures[1]), 0.75f * BottomBrightness(*pictures[0])) << "dimmed";
+}
+
+TEST_F(DesktopPictures, TheFailedPanelShowsItsRetryButton) {
+    const auto pictures = Pictures("level1-fall.json", 1400, {1350});
+    ASSERT_EQ(pictures.size(), 1u);
+    ExpectButtonAt(*pictures[0], "retry");
 }
 
 } // namespace
