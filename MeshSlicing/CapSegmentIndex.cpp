@@ -8,10 +8,11 @@
 namespace MeshCutter {
 
 namespace {
-// Cells are 2^-14 (about 6.1e-5) wide. Approximately equal points differ by less than 1.0001e-5 in every
-// component (the float test cannot pass otherwise), which is less than a third of a cell. Scaling a
-// float by a power of two is exact in double, and so is floor; clamping keeps the order of cells.
-constexpr double kCellsPerUnit = 16384.0;
+// Cells are 2^-12 (about 2.4e-4) wide. Approximately equal points differ by less than 1.0001e-5 in every
+// component (the float test cannot pass otherwise), which is less than a tenth of a cell, so a point's
+// reach mostly stays within its own cell. Scaling a float by a power of two is exact in double, and so is
+// floor; clamping keeps the order of cells.
+constexpr double kCellsPerUnit = 4096.0;
 constexpr double kCellLimit = 1125899906842624.0; // 2^50: far beyond any real mesh, safe for +-1
 // How far, in cells, a point may lie from an approximately equal one, with a safety margin: 2e-5 units.
 constexpr double kReach = 2e-5 * kCellsPerUnit;
@@ -20,8 +21,12 @@ constexpr double kPreciseRange = 1099511627776.0; // 2^40
 
 double Scaled(float value) { return static_cast<double>(value) * kCellsPerUnit; }
 
+// floor(clamp(scaled)), which equals clamp(floor(scaled)) as the limits are whole numbers; the clamped
+// value converts to a whole number exactly, so truncating and stepping down below zero is floor.
 std::int64_t ToCell(double scaled) {
-    return static_cast<std::int64_t>(std::clamp(std::floor(scaled), -kCellLimit, kCellLimit));
+    const double clamped = std::clamp(scaled, -kCellLimit, kCellLimit);
+    const auto truncated = static_cast<std::int64_t>(clamped);
+    return static_cast<double>(truncated) > clamped ? truncated - 1 : truncated;
 }
 
 std::int64_t CellCoordinate(float value) {
@@ -71,9 +76,10 @@ bool EntryLess(const Entry& a, const Entry& b) {
 constexpr std::size_t kRadixMinimum = 256;
 } // namespace
 
-// Sorts by cell, then bits, then number. When the cells span less than 2^21 per axis (about 128 units:
+// Sorts by cell, then bits, then number. When the cells span less than 2^21 per axis (about 512 units:
 // every mesh the game cuts), the cells pack into one 63-bit key that keeps their order, and a radix sort
-// on it takes linear time; the few points of each cell are then sorted on their own.
+// on it takes linear time (a comparison sort of the keys for a few points); the few points of each cell
+// are then sorted on their own.
 void CapSegmentIndex::SortEntries() {
     std::vector<Entry>& entries = _sorted;
     const std::size_t count = entries.size();
@@ -85,28 +91,31 @@ void CapSegmentIndex::SortEntries() {
             hi[a] = std::max(hi[a], e.cell[a]);
         }
     constexpr std::int64_t kAxisSpan = std::int64_t{1} << 21;
-    if (count < kRadixMinimum || hi[0] - lo[0] >= kAxisSpan || hi[1] - lo[1] >= kAxisSpan ||
-        hi[2] - lo[2] >= kAxisSpan) {
+    if (hi[0] - lo[0] >= kAxisSpan || hi[1] - lo[1] >= kAxisSpan || hi[2] - lo[2] >= kAxisSpan) {
         std::sort(entries.begin(), entries.end(), EntryLess<Entry>);
         return;
     }
     std::vector<Keyed>& keys = _keys;
     std::vector<Keyed>& spare = _spare;
     keys.resize(count);
-    spare.resize(count);
+    if (count >= kRadixMinimum) spare.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::int64_t* c = entries[i].cell;
         keys[i] = {static_cast<std::uint64_t>(c[0] - lo[0]) << 42 | static_cast<std::uint64_t>(c[1] - lo[1]) << 21 |
                        static_cast<std::uint64_t>(c[2] - lo[2]),
                    static_cast<std::uint32_t>(i)};
     }
-    for (int shift = 0; shift < 64; shift += 8) { // stable passes from the lowest byte; same-byte passes skipped
-        std::array<std::size_t, 257> start{};
-        for (const Keyed& k : keys) ++start[((k.key >> shift) & 0xFF) + 1];
-        if (std::any_of(start.begin() + 1, start.end(), [count](std::size_t n) { return n == count; })) continue;
-        for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
-        for (const Keyed& k : keys) spare[start[(k.key >> shift) & 0xFF]++] = k;
-        keys.swap(spare);
+    if (count < kRadixMinimum) {
+        std::sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    } else {
+        for (int shift = 0; shift < 64; shift += 8) { // stable passes from the lowest byte; same-byte passes skipped
+            std::array<std::size_t, 257> start{};
+            for (const Keyed& k : keys) ++start[((k.key >> shift) & 0xFF) + 1];
+            if (std::any_of(start.begin() + 1, start.end(), [count](std::size_t n) { return n == count; })) continue;
+            for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+            for (const Keyed& k : keys) spare[start[(k.key >> shift) & 0xFF]++] = k;
+            keys.swap(spare);
+        }
     }
     std::vector<Entry>& ordered = _ordered;
     ordered.resize(count);
@@ -114,9 +123,14 @@ void CapSegmentIndex::SortEntries() {
     for (std::size_t run = 0; run < count;) { // same key: same cell
         std::size_t runEnd = run + 1;
         while (runEnd < count && keys[runEnd].key == keys[run].key) ++runEnd;
-        if (runEnd - run > 1)
+        if (runEnd - run > 16) {
             std::sort(ordered.begin() + static_cast<std::ptrdiff_t>(run), ordered.begin() + static_cast<std::ptrdiff_t>(runEnd),
                       EntryLess<Entry>);
+        } else {
+            for (std::size_t i = run + 1; i < runEnd; ++i) // a cell holds a few points: insertion sort
+                for (std::size_t j = i; j > run && EntryLess(ordered[j], ordered[j - 1]); --j)
+                    std::swap(ordered[j], ordered[j - 1]);
+        }
         run = runEnd;
     }
     entries.swap(ordered);
@@ -165,7 +179,21 @@ void CapSegmentIndex::Build(const std::vector<engine::Vector3>& points) {
                         const auto o = static_cast<std::size_t>((x - first.cell[0] + 1) * 9 +
                                                                 (y - first.cell[1] + 1) * 3 + (z - first.cell[2] + 1));
                         std::size_t& c = cursor[o];
-                        while (c < count && Less(sorted[c].cell, want)) ++c;
+                        if (c < count && Less(sorted[c].cell, want)) {
+                            // A cursor seldom used lags far behind: gallop, then halve the last step.
+                            std::size_t below = c, step = 1, notBelow = c + 1;
+                            while (notBelow < count && Less(sorted[notBelow].cell, want)) {
+                                below = notBelow;
+                                step *= 2;
+                                notBelow = below + step;
+                            }
+                            notBelow = std::min(notBelow, count);
+                            while (notBelow - below > 1) {
+                                const std::size_t middle = below + (notBelow - below) / 2;
+                                (Less(sorted[middle].cell, want) ? below : notBelow) = middle;
+                            }
+                            c = notBelow;
+                        }
                         for (std::size_t e = c; e < count && Same(sorted[e].cell, want); ++e) {
                             const std::uint32_t index = sorted[e].index;
                             if (!(PointOf(sorted[e].bits) == point)) continue;

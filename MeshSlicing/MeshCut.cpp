@@ -62,40 +62,38 @@ BoneWeight LerpWeights(const BoneWeight& left, const BoneWeight& right, float t)
 // unnormalised dot product in double precision, unless the offset is near Normalize's cut-off of 1e-5 or
 // near overflow, or the product lies within 1e-4 of zero relative to the lengths, where the
 // single-precision test's rounding (below 1e-6 of them) could tip it.
-bool SideOf(const CutterPlane& blade, Vector3 point) {
-    const Vector3 offset = point - blade.Position();
-    const Vector3& n = blade.Normal();
-    const double s = double{offset.x} * offset.x + double{offset.y} * offset.y + double{offset.z} * offset.z;
-    const double sn = double{n.x} * n.x + double{n.y} * n.y + double{n.z} * n.z;
-    if (s > 1.1e-10 && s < 1e30 && sn > 1e-20 && sn < 1e30) {
-        const double v = double{n.x} * offset.x + double{n.y} * offset.y + double{n.z} * offset.z;
-        if (v * v > 1e-8 * s * sn) return v > 0;
+class SideTest {
+public:
+    explicit SideTest(const CutterPlane& blade) : _blade(blade) {
+        const Vector3& n = blade.Normal();
+        const double sn = double{n.x} * n.x + double{n.y} * n.y + double{n.z} * n.z;
+        _quick = sn > 1e-20 && sn < 1e30;
+        _margin = 1e-8 * sn;
     }
-    return blade.GetSide(point);
-}
+
+    bool operator()(Vector3 point) const {
+        if (_quick) {
+            const Vector3 offset = point - _blade.Position();
+            const Vector3& n = _blade.Normal();
+            const double s = double{offset.x} * offset.x + double{offset.y} * offset.y + double{offset.z} * offset.z;
+            if (s > 1.1e-10 && s < 1e30) {
+                const double v = double{n.x} * offset.x + double{n.y} * offset.y + double{n.z} * offset.z;
+                if (v * v > _margin * s) return v > 0;
+            }
+        }
+        return _blade.GetSide(point);
+    }
+
+private:
+    const CutterPlane& _blade;
+    bool _quick = false;
+    double _margin = 0;
+};
 
 // Triangles of one sub-mesh by where they go.
 struct SubMeshCounts {
     std::size_t left = 0, right = 0, crossed = 0;
 };
-
-// Working buffers of the cuts one thread runs. A thread's cuts follow one another, so one set serves
-// them all and grows only when a cut is larger than every one before; the cutter's worker threads live
-// for the whole run, and so do their buffers.
-struct CutScratch {
-    std::vector<unsigned char> vertexSides;
-    std::vector<SubMeshCounts> counts;
-    CapSegmentIndex index;
-    // Outlines as new-vertex numbers and their exact classes, closed once all are chained.
-    std::vector<std::uint32_t> polygonVertex, polygonClass;
-    std::vector<std::size_t> polygonStarts;
-    std::vector<unsigned char> used;
-};
-
-CutScratch& Scratch() {
-    thread_local CutScratch scratch;
-    return scratch;
-}
 
 // A crossed triangle's corners sorted by side and its two crossing points.
 struct CrossedFace {
@@ -105,23 +103,89 @@ struct CrossedFace {
     std::array<BoneWeight, 2> boneWeights{};
 };
 
+// Crossings already computed in the current cut, by the vertex numbers of their edge's left and right
+// corner. A crossing depends on nothing but those two vertices, so the second triangle on an edge takes
+// the very bits the first one computed.
+struct CrossingCache {
+    struct Slot {
+        std::uint32_t left = 0, right = 0, cut = 0;
+        Vector3 point, normal;
+        Vector2 uv;
+        BoneWeight weight;
+    };
+
+    // Forgets every crossing of the cuts before.
+    void StartCut() {
+        if (++cut == 0) { // after 2^32 cuts: no slot may look current
+            slots.fill(Slot{});
+            cut = 1;
+        }
+    }
+    Slot& SlotOf(std::uint32_t left, std::uint32_t right) {
+        return slots[((left * 2654435761u) ^ right) * 2654435761u >> 24];
+    }
+
+    std::array<Slot, 256> slots{};
+    std::uint32_t cut = 0; // slots of this cut carry its number
+};
+
+// Working buffers of the cuts one thread runs. A thread's cuts follow one another, so one set serves
+// them all and grows only when a cut is larger than every one before; the cutter's worker threads live
+// for the whole run, and so do their buffers.
+struct CutScratch {
+    std::vector<unsigned char> vertexSides, triangleSides;
+    std::vector<SubMeshCounts> counts;
+    CapSegmentIndex index;
+    // Outlines as new-vertex numbers and their exact classes, closed once all are chained.
+    std::vector<std::uint32_t> polygonVertex, polygonClass;
+    std::vector<std::size_t> polygonStarts;
+    std::vector<unsigned char> used;
+    CrossingCache crossings;
+};
+
+CutScratch& Scratch() {
+    thread_local CutScratch scratch;
+    return scratch;
+}
+
 CrossedFace Cross(const std::array<bool, 3>& sides, const std::array<int, 3>& indices, const CutterMesh& victim,
-                  std::size_t usable, const CutterPlane& blade) {
+                  std::size_t usable, const CutterPlane& blade, CrossingCache* cache = nullptr) {
     const bool weights = victim.HasBoneWeight();
     CrossedFace f;
     // A side with one corner holds it twice; of two corners on a side the one met first is entry 0.
+    std::array<int, 2> leftIndex{}, rightIndex{};
     bool leftMet = false, rightMet = false;
     for (std::size_t c = 0; c < 3; ++c) {
         const Corner corner = ReadCorner(victim, indices[c], usable);
         std::array<Corner, 2>& target = sides[c] ? f.left : f.right;
+        std::array<int, 2>& targetIndex = sides[c] ? leftIndex : rightIndex;
         bool& met = sides[c] ? leftMet : rightMet;
-        if (!met) target[0] = corner;
+        if (!met) {
+            target[0] = corner;
+            targetIndex[0] = indices[c];
+        }
         target[1] = corner;
+        targetIndex[1] = indices[c];
         met = true;
     }
     // Each crossing is computed from the left corner toward the right one, so that both triangles of a
     // shared edge get the same bits.
     for (std::size_t j = 0; j < 2; ++j) {
+        CrossingCache::Slot* slot = nullptr;
+        if (cache) {
+            const auto left = static_cast<std::uint32_t>(leftIndex[j]), right = static_cast<std::uint32_t>(rightIndex[j]);
+            slot = &cache->SlotOf(left, right);
+            if (slot->cut == cache->cut && slot->left == left && slot->right == right) {
+                f.points[j] = slot->point;
+                f.uvs[j] = slot->uv;
+                f.normals[j] = slot->normal;
+                f.boneWeights[j] = slot->weight;
+                continue;
+            }
+            slot->left = left;
+            slot->right = right;
+            slot->cut = cache->cut;
+        }
         const Vector3 edge = f.right[j].position - f.left[j].position;
         const engine::Ray ray(f.left[j].position, Vector3::Normalize(edge));
         float distance = 0.0f;
@@ -131,6 +195,12 @@ CrossedFace Cross(const std::array<bool, 3>& sides, const std::array<int, 3>& in
         f.uvs[j] = Vector2::Lerp(f.left[j].uv, f.right[j].uv, t);
         f.normals[j] = Vector3::Lerp(f.left[j].normal, f.right[j].normal, t);
         if (weights) f.boneWeights[j] = LerpWeights(f.left[j].weight, f.right[j].weight, t);
+        if (slot) {
+            slot->point = f.points[j];
+            slot->uv = f.uvs[j];
+            slot->normal = f.normals[j];
+            slot->weight = f.boneWeights[j];
+        }
     }
     return f;
 }
@@ -193,7 +263,8 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
     const std::vector<Vector3>& vertices = victimMesh.Vertices;
     std::vector<unsigned char>& vertexSides = scratch.vertexSides;
     vertexSides.resize(vertices.size());
-    for (std::size_t v = 0; v < vertices.size(); ++v) vertexSides[v] = SideOf(blade, vertices[v]) ? 1 : 0;
+    const SideTest sideOf(blade);
+    for (std::size_t v = 0; v < vertices.size(); ++v) vertexSides[v] = sideOf(vertices[v]) ? 1 : 0;
 
     // Check every index list first and count where its triangles go, so that every output array is
     // sized once and filled by index.
@@ -201,6 +272,9 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
     const int subMeshCount = victimMesh.SubMeshCount();
     std::vector<SubMeshCounts>& counts = scratch.counts;
     counts.assign(static_cast<std::size_t>(subMeshCount), SubMeshCounts{});
+    // Per triangle the sum of its corners' sides: 3 all left, 0 all right, else crossed.
+    std::vector<unsigned char>& triangleSides = scratch.triangleSides;
+    triangleSides.clear();
     SubMeshCounts total;
     for (int k = 0; k < subMeshCount; ++k) {
         const std::vector<int>& indices = victimMesh.GetIndices(k);
@@ -209,12 +283,14 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
             if (i + 2 >= indices.size())
                 throw IndexOutOfRangeException("Sub-mesh " + std::to_string(k) + " ends with an incomplete triangle: " +
                                                std::to_string(indices.size()) + " indices.");
-            int sideSum = 0;
+            unsigned sideSum = 0;
             for (std::size_t corner = i; corner < i + 3; ++corner) {
                 const int p = indices[corner];
-                if (p < 0 || static_cast<std::size_t>(p) >= usable) ThrowIndexOutside(p, usable);
-                sideSum += vertexSides[static_cast<std::size_t>(p)];
+                // A negative index turns into one far beyond any array.
+                if (static_cast<std::size_t>(static_cast<unsigned>(p)) >= usable) ThrowIndexOutside(p, usable);
+                sideSum += vertexSides[static_cast<unsigned>(p)];
             }
+            triangleSides.push_back(static_cast<unsigned char>(sideSum));
             if (sideSum == 3) ++c.left;
             else if (sideSum == 0) ++c.right;
             else ++c.crossed;
@@ -234,7 +310,8 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
     data.NewVertices.resize(total.crossed * 2);
     if (weights) data.NewBoneWeights.resize(total.crossed * 2);
 
-    std::size_t newVertex = 0;
+    scratch.crossings.StartCut();
+    std::size_t newVertex = 0, triangle = 0;
     for (int k = 0; k < subMeshCount; ++k) {
         const SubMeshCounts& c = counts[static_cast<std::size_t>(k)];
         data.LeftSide.SubIndices.emplace_back();
@@ -244,22 +321,23 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
         const std::vector<int>& indices = victimMesh.GetIndices(k);
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
             const int p1 = indices[i], p2 = indices[i + 1], p3 = indices[i + 2];
+            // Checked above against every array a corner is read from.
+            const unsigned char sideSum = triangleSides[triangle++];
+            if (sideSum == 3) {
+                data.LeftSide.CopyTriangle(leftBase, p1, p2, p3);
+                leftBase += 3;
+                continue;
+            }
+            if (sideSum == 0) {
+                data.RightSide.CopyTriangle(rightBase, p1, p2, p3);
+                rightBase += 3;
+                continue;
+            }
             const std::array<bool, 3> sides{vertexSides[static_cast<std::size_t>(p1)] != 0,
                                             vertexSides[static_cast<std::size_t>(p2)] != 0,
                                             vertexSides[static_cast<std::size_t>(p3)] != 0};
-            if (sides[0] == sides[1] && sides[1] == sides[2]) {
-                // Checked above against every array a corner is read from.
-                if (sides[0]) {
-                    data.LeftSide.CopyTriangle(leftBase, p1, p2, p3);
-                    leftBase += 3;
-                } else {
-                    data.RightSide.CopyTriangle(rightBase, p1, p2, p3);
-                    rightBase += 3;
-                }
-                continue;
-            }
             // What CutFace appends, written in place.
-            const CrossedFace face = Cross(sides, {p1, p2, p3}, victimMesh, usable, blade);
+            const CrossedFace face = Cross(sides, {p1, p2, p3}, victimMesh, usable, blade, &scratch.crossings);
             for (std::size_t j = 0; j < 2; ++j) {
                 if (weights) data.NewBoneWeights[newVertex] = face.boneWeights[j];
                 data.NewVertices[newVertex++] = face.points[j];
