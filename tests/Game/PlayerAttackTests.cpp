@@ -99,3 +99,78 @@ TEST_F(PlayerAttack, WithoutComboMotionsATapEndsItsComboAtTheNextFrame) {
     Frames(3);
     EXPECT_EQ(Playing(), "Idle");
 }
+
+namespace {
+
+/// A steering source the test sets frame by frame, so that a drag direction can appear in the very
+/// frame in which the finger is lifted (the drag pad itself drops its direction on the lift).
+class ScriptedAxis final : public engine::Component, public Vortane::IInput {
+    ENGINE_COMPONENT(ScriptedAxis)
+public:
+    engine::Vector2 axis = engine::Vector2::zero();
+    engine::Vector2 GetAxis() const override { return axis; }
+};
+
+class PlayerAttackScriptedAxis : public PlayerAttack {
+protected:
+    /// The player's template injected from a scope whose steering source is `input`.
+    void SpawnOverScriptedAxis() {
+        input = engine::SceneObject::Create("ScriptedAxis")->AddComponent<ScriptedAxis>();
+        auto own = std::make_shared<engine::DiContainer>(scene);
+        own->Bind<Vortane::IInput>().FromInstance(static_cast<Vortane::IInput*>(input));
+        root = engine::SceneTemplate::Load("Templates/PlayerCharacter")->Instantiate();
+        own->InjectHierarchy(*root);
+        controller = root->GetComponent<PlayerController>();
+        attacker = root->GetComponent<PlayerAttacker>();
+        animation = root->GetComponent<PlayerCharacter>()->animationPlayer();
+        Frames(3);
+    }
+    ScriptedAxis* input = nullptr;
+};
+
+} // namespace
+
+// A tap whose press also turns into a drag in the frame of the lift: the move event starts a run,
+// the tap ends it at once and the combo starts while the move flag is still up. That flag's fall at
+// the end of the frame is the first change after the combo began, so the combo ends there; the tap
+// flag, still up at that moment, starts the next combo at once, from its first motion again.
+TEST_F(PlayerAttackScriptedAxis, AComboStartedWhileTheMoveFlagIsUpEndsAtTheEndOfThatFrame) {
+    struct Case {
+        const char* what;
+        bool dragInTheLiftFrame;
+        int moves;
+        float comboTimeAfterTheFrame; // of the first combo motion, right after the frame
+    };
+    const Case cases[] = {
+        {"a plain tap: the combo goes on through the frame's end", false, 0, kDt},
+        {"a tap with a drag in the lift frame: the combo ends at the frame's end and the next starts over", true, 1, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpawnOverScriptedAxis();
+        int moves = 0, taps = 0;
+        auto countMoves = controller->TriggerAsObservable().Subscribe([&](const Unit&) { ++moves; });
+        auto countTaps = attacker->TriggerAsObservable().Subscribe([&](const Unit&) { ++taps; });
+        Press();
+        if (c.dragInTheLiftFrame) input->axis = {0.0f, 1.0f};
+        runtime->input().ReleasePointer();
+        Frame();
+        input->axis = engine::Vector2::zero();
+        EXPECT_EQ(moves, c.moves);
+        EXPECT_EQ(taps, 1);
+        EXPECT_EQ(Playing(), "Combo1");
+        EXPECT_TRUE(attacker->isAttacking());
+        EXPECT_NEAR(animation->currentState()->time(), c.comboTimeAfterTheFrame, 1e-4f);
+
+        Frame();
+        EXPECT_EQ(Playing(), "Combo1") << "the combo that runs now is not ended by the flags' next fall";
+        EXPECT_TRUE(attacker->isAttacking());
+        EXPECT_NEAR(animation->currentState()->time(), c.comboTimeAfterTheFrame + kDt, 1e-4f);
+        countMoves.Dispose();
+        countTaps.Dispose();
+        Object::Destroy(root);
+        Object::Destroy(&input->sceneObject());
+        Frames(2);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
