@@ -4,6 +4,7 @@
 
 #include "Engine/Timeline/ActivationTrack.h"
 #include "Engine/Timeline/AnimationTrack.h"
+#include "Engine/Timeline/TextSizeTrack.h"
 #include "Engine/Timeline/TimeScaleTrack.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ std::map<std::string, TimelineTrackTypes::Factory>& Factories() {
         {"ActivationTrack", [] { return std::shared_ptr<TrackAsset>(std::make_shared<ActivationTrack>()); }},
         {"AnimationTrack", [] { return std::shared_ptr<TrackAsset>(std::make_shared<AnimationTrack>()); }},
         {"TimeScaleTrack", [] { return std::shared_ptr<TrackAsset>(std::make_shared<TimeScaleTrack>()); }},
+        {"TextSizeTrack", [] { return std::shared_ptr<TrackAsset>(std::make_shared<TextSizeTrack>()); }},
     };
     return factories;
 }

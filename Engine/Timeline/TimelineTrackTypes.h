@@ -7,9 +7,9 @@
 
 namespace engine {
 
-/// The track kinds a timeline file may name, by type name. The built-in kinds
-/// ("ActivationTrack", "AnimationTrack", "TimeScaleTrack") are always known; a library with its own kind
-/// registers it once at start-up. Game thread.
+/// The track kinds a timeline file may name, by type name. The built-in kinds ("ActivationTrack",
+/// "AnimationTrack", "TimeScaleTrack", "TextSizeTrack") are always known; a library with its own
+/// kind registers it once at start-up. Game thread.
 class TimelineTrackTypes {
 public:
     using Factory = std::function<std::shared_ptr<TrackAsset>()>;
