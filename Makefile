@@ -4,7 +4,7 @@ BUILD      ?= build
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build play test test-sanitize test-tsan bench screenshots clean fuzz-build fuzz fuzz-ci release
+.PHONY: all deps build play test test-sanitize test-tsan soak bench screenshots clean fuzz-build fuzz fuzz-ci release
 
 all: build
 
@@ -35,6 +35,18 @@ test-tsan: deps
 	cmake -S . -B $(BUILD)-tsan -G Ninja -DSANITIZE=thread -DVORTANE_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(BUILD)-tsan -j $(JOBS)
 	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(BUILD)-tsan --output-on-failure -j $(JOBS) -R Threads --timeout 600
+
+# The long soak, outside CI: 100 level loads in one run with random play, retries and next levels
+# under AddressSanitizer (the suite's LevelSoak test runs 10), then the resident memory over 100
+# loads in a plain build (bench/LevelLoadsBench.cpp).
+soak: deps $(BUILD)/build.ninja
+	cmake -S . -B $(BUILD)-asan -G Ninja -DSANITIZE=address -DVORTANE_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(BUILD)-asan -j $(JOBS) --target game_tests
+	VORTANE_SOAK_LOADS=100 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VORTANE_ASSETS=$(CURDIR)/assets \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  $(BUILD)-asan/tests/Game/game_tests --gtest_filter='LevelSoak.*'
+	cmake --build $(BUILD) -j $(JOBS) --target level_loads_bench
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $(BUILD)/bench/level_loads_bench
 
 # The release build of the game, in a folder of its own: optimised, and with VORTANE_RELEASE
 # defined, so the development log writes nothing. It checks afterwards that every source of the

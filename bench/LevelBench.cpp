@@ -6,11 +6,13 @@
 // (GameRun.h, DrawWithoutRasterising), since the software rasteriser of a machine without a GPU
 // would shade every vertex on the game thread; VORTANE_BENCH_RASTERISE=1 or a screenshot
 // (VORTANE_BENCH_SCREENSHOT=file.png) draws for real. The frame is timed whole (update, physics, animation, render submission)
-// and by stretches between phase handlers. The reference, measured in the same run, is the same
+// (its median over 300 frames, which the preemptions of a loaded machine leave alone, and its mean)
+// and by stretches between phase handlers (means). The reference, measured in the same run, is the same
 // scene and stage after the enemies are gone. Prints the frame's share of the 16.7 ms budget
 // (goal: under 10 %), the enemies' share and the ratio of the frame to the bare stage's frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -93,18 +95,28 @@ struct PhaseClock {
     }
 };
 
-/// Mean game-thread milliseconds per frame over `frames` frames.
-double MeanFrameMs(GameRun& game, int frames, PhaseClock* phases = nullptr) {
-    double total = 0.0;
+/// Game-thread milliseconds per frame over a run of frames: the median, which a loaded machine's
+/// preemptions of a few frames leave alone, and the mean.
+struct FrameTimes {
+    double median = 0.0;
+    double mean = 0.0;
+};
+
+FrameTimes MeasureFrames(GameRun& game, int frames, PhaseClock* phases = nullptr) {
+    std::vector<double> times;
     for (int i = 0; i < frames; ++i) {
         const auto start = Clock::now();
         game.runtime->Step(bench_game::kDt);
         const auto end = Clock::now();
-        total += std::chrono::duration<double, std::milli>(end - start).count();
+        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         if (phases) phases->Add(start, end);
         game.Finish();
     }
-    return total / frames;
+    FrameTimes result;
+    for (double t : times) result.mean += t / frames;
+    std::nth_element(times.begin(), times.begin() + frames / 2, times.end());
+    result.median = times[static_cast<std::size_t>(frames / 2)];
+    return result;
 }
 
 void BM_LevelFrame(benchmark::State& state) {
@@ -140,8 +152,9 @@ void BM_LevelFrame(benchmark::State& state) {
 
     PhaseClock phases;
     phases.Install(*game.runtime);
-    double frameMs = 0.0;
-    for (auto _ : state) frameMs = MeanFrameMs(game, kFrames, &phases);
+    FrameTimes frame;
+    for (auto _ : state) frame = MeasureFrames(game, kFrames, &phases);
+    const double frameMs = frame.median;
     const int visible = game.renderer->stats().visibleRenderers;
     const int drawCalls = game.renderer->stats().drawCalls;
 
@@ -150,13 +163,16 @@ void BM_LevelFrame(benchmark::State& state) {
     // Reference: the same scene and stage without the enemies.
     for (auto* enemy : enemies) engine::Object::Destroy(enemy);
     for (int i = 0; i < 30; ++i) game.Frame();
-    const double bareMs = MeanFrameMs(game, kFrames);
+    const FrameTimes bare = MeasureFrames(game, kFrames);
+    const double bareMs = bare.median;
 
     const double frames = static_cast<double>(kFrames) * static_cast<double>(state.iterations());
     const char* names[] = {"physics_ms", "behaviours_ms", "tasks_animation_ms", "late_update_ms", "render_ms", "rest_ms"};
     for (std::size_t i = 0; i < phases.sums.size(); ++i) state.counters[names[i]] = phases.sums[i] / frames;
     state.counters["frame_ms"] = frameMs;
+    state.counters["frame_mean_ms"] = frame.mean;
     state.counters["bare_frame_ms"] = bareMs;
+    state.counters["bare_frame_mean_ms"] = bare.mean;
     state.counters["budget_share"] = frameMs / bench_game::kBudgetMs;
     state.counters["enemies_budget_share"] = (frameMs > bareMs ? frameMs - bareMs : 0.0) / bench_game::kBudgetMs;
     state.counters["ratio_to_bare_frame"] = bareMs > 0.0 ? frameMs / bareMs : 0.0;
@@ -164,9 +180,10 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["draw_calls"] = drawCalls;
     std::printf("%s\n", submitOnly ? "drawing: submitted, not rasterised (VORTANE_BENCH_RASTERISE=1 rasterises)"
                                     : "drawing: rasterised by the software renderer on this thread");
-    std::printf("level of %d walking enemies: %.3f ms per frame, %.1f %% of the 16.7 ms budget (goal: under 10 %%); "
-                "bare stage %.3f ms; ratio %.2f\n",
-                kEnemies, frameMs, 100.0 * frameMs / bench_game::kBudgetMs, bareMs, bareMs > 0.0 ? frameMs / bareMs : 0.0);
+    std::printf("level of %d walking enemies: %.3f ms per frame (median; mean %.3f), %.1f %% of the 16.7 ms budget "
+                "(goal: under 10 %%); bare stage %.3f ms (mean %.3f); ratio %.2f\n",
+                kEnemies, frameMs, frame.mean, 100.0 * frameMs / bench_game::kBudgetMs, bareMs, bare.mean,
+                bareMs > 0.0 ? frameMs / bareMs : 0.0);
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 

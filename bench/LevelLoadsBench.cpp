@@ -1,8 +1,9 @@
 // Resident memory across 100 level loads in one process: the real start-up, then level after level
 // played for a while with seeded random drags and taps, each left by a retry or the next level at
 // random (or by its panel's button once it has ended); the first ten loads go through the ten
-// levels in turn. VORTANE_BENCH_DRAW=1 also submits every frame to the offscreen GL driver in its
-// no-op mode (whose own memory then grows). The reference, measured in the same run, is the
+// levels in turn. VORTANE_BENCH_DRAW=1 also draws every frame offscreen with the software
+// rasteriser (minutes rather than seconds; the driver's no-op mode is no use here, its own memory
+// grows). The reference, measured in the same run, is the
 // resident memory after load 10, once every level has been met;
 // the program prints the memory after load 100, the growth per load and the ratio of the two
 // (goal: 1.0, no growth from load to load). The sanitizer run of the same loop is the soak test
@@ -69,7 +70,6 @@ End PlayRandomly(bench_game::GameRun& game, std::mt19937& random, int frames) {
 void BM_LevelLoads(benchmark::State& state) {
     const char* drawText = std::getenv("VORTANE_BENCH_DRAW");
     const bool draw = drawText && *drawText;
-    if (draw) bench_game::DrawWithoutRasterising();
     engine::Random::InitState(16);
     bench_game::GameRun game(draw);
     if (!game.SkipReason().empty()) {
@@ -115,7 +115,7 @@ void BM_LevelLoads(benchmark::State& state) {
     state.counters["rss_load100_mb"] = static_cast<double>(lastBytes) / mb;
     state.counters["growth_per_load_kb"] = static_cast<double>(lastBytes - referenceBytes) / 1024.0 / (kLoads - kReferenceLoad);
     state.counters["ratio_to_load10"] = referenceBytes > 0 ? static_cast<double>(lastBytes) / static_cast<double>(referenceBytes) : 0.0;
-    std::printf("%s", draw ? "drawing: submitted to the no-op GL driver\n" : "drawing: none\n");
+    std::printf("%s", draw ? "drawing: offscreen, rasterised\n" : "drawing: none (VORTANE_BENCH_DRAW=1 draws)\n");
     std::printf("%d level loads (%d retries, %d next levels; %d drops, %d goals): resident %.1f MB after load %d, "
                 "%.1f MB after load %d (ratio %.3f, %.1f KB per load)\n",
                 game.gameLoads, retries, nexts, drops, goals, static_cast<double>(referenceBytes) / mb, kReferenceLoad,
