@@ -91,7 +91,7 @@ TEST_F(Enemies, AKnockAwayLeavesOneDeadMaterialAndHidesTheBodyOnceOutOfView) {
     EXPECT_LT(brightness(*dead), 0.15f);
     for (const auto& material : living) {
         ASSERT_NE(material, nullptr);
-        EXPECT_GT(brightness(*material), 2.0f * brightness(*dead)) << material->name;
+        EXPECT_GT(brightness(*material), 1.5f * brightness(*dead)) << material->name;
     }
     EXPECT_EQ(enemy->layer(), Vortane::Layer::Victim);
     EXPECT_FALSE(enemy->GetComponent<EnemyController>()->enabled());

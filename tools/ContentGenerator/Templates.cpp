@@ -97,7 +97,7 @@ void WriteTemplates(OutputFolder& out) {
     out.Write("Materials/CutFace.json", json{{"color", {1.0, 0.86, 0.72, 1.0}}, {"shader", "Standard"}}.dump(2) + "\n");
     // Killed enemies: a dark, cold slate, so that a knocked-away body or its pieces read as dead
     // against the light stage and the living enemies' colours.
-    out.Write("Materials/Dead.json", json{{"color", {0.1, 0.095, 0.115, 1.0}}, {"shader", "Standard"}}.dump(2) + "\n");
+    out.Write("Materials/Dead.json", json{{"color", {0.13, 0.12, 0.15, 1.0}}, {"shader", "Standard"}}.dump(2) + "\n");
 }
 
 } // namespace content
