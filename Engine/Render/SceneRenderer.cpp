@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "Engine/Core/Log.h"
@@ -52,17 +54,31 @@ struct FrameLight {
     Color ambient{0.38f, 0.40f, 0.46f, 1.0f};
 };
 
+/// Whether components of `component`'s dynamic type are renderers, found out once per type: most
+/// components of a level are not, and a failed cast walks their whole class tree. Game thread.
+bool IsRenderer(Component& component) {
+    static std::unordered_map<const std::type_info*, bool> known;
+    const std::type_info* type = &typeid(component);
+    auto it = known.find(type);
+    if (it == known.end()) it = known.emplace(type, dynamic_cast<Renderer*>(&component) != nullptr).first;
+    return it->second;
+}
+
 void Collect(SceneObject& object, std::vector<Renderer*>& renderers, std::vector<ParticleSystem*>& particles,
              Light*& light) {
     if (!object.activeInHierarchy() || object.IsDestroyRequested()) return;
     for (const auto& component : object.components()) {
         if (component->IsDestroyRequested()) continue;
-        Component* c = component.get();
-        if (auto* r = dynamic_cast<Renderer*>(c)) {
+        Component& c = *component;
+        // ParticleSystem and Light are final: their exact type is the test.
+        if (IsRenderer(c)) {
+            auto* r = dynamic_cast<Renderer*>(&c);
             if (r->enabled()) renderers.push_back(r);
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
+        } else if (typeid(c) == typeid(ParticleSystem)) {
+            auto* p = static_cast<ParticleSystem*>(&c);
             if (p->enabled() && p->isPlaying()) particles.push_back(p);
-        } else if (auto* l = dynamic_cast<Light*>(c)) {
+        } else if (typeid(c) == typeid(Light)) {
+            auto* l = static_cast<Light*>(&c);
             if (!light && l->enabled()) light = l;
         }
     }

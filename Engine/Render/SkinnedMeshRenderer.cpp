@@ -1,6 +1,9 @@
 #include "Engine/Render/SkinnedMeshRenderer.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
+#include <numeric>
 #include <string>
 
 #include "Engine/Errors/Exceptions.h"
@@ -27,24 +30,30 @@ void Accumulate(Matrix4x4& sum, const Matrix4x4& m, float w) {
     sum.m03 += m.m03 * w, sum.m13 += m.m13 * w, sum.m23 += m.m23 * w;
 }
 
-/// Skin matrix of one vertex; false when its weights are all zero. Throws for a weighted slot
-/// whose bone is missing.
-bool SkinMatrix(const BoneWeight& bw, const std::vector<Matrix4x4>& bones, const std::vector<char>& valid,
-                std::size_t vertex, Matrix4x4& out) {
+/// Skin matrix of one vertex: the bone's own matrix for a vertex on one bone at full weight, else
+/// the weighted sum, built in `blend`; null when its weights are all zero. Throws for a weighted
+/// slot whose bone is missing.
+const Matrix4x4* SkinMatrix(const BoneWeight& bw, const std::vector<Matrix4x4>& bones, const std::vector<char>& valid,
+                            std::size_t vertex, Matrix4x4& blend) {
     const int indices[4] = {bw.boneIndex0, bw.boneIndex1, bw.boneIndex2, bw.boneIndex3};
     const float weights[4] = {bw.weight0, bw.weight1, bw.weight2, bw.weight3};
-    bool any = false;
+    int weighted = 0, only = -1;
     for (int k = 0; k < 4; ++k) {
         if (weights[k] == 0.0f) continue;
         const int b = indices[k];
         if (b < 0 || b >= static_cast<int>(bones.size()) || !valid[static_cast<std::size_t>(b)])
             throw InvalidOperationException("Vertex " + std::to_string(vertex) + " is weighted on bone " +
                                             std::to_string(b) + ", which has no live transform or no bind pose.");
-        if (!any) out = Matrix4x4::zero();
-        Accumulate(out, bones[static_cast<std::size_t>(b)], weights[k]);
-        any = true;
+        ++weighted;
+        only = k;
     }
-    return any;
+    if (weighted == 0) return nullptr;
+    // The sum over a single full weight is that bone's matrix (points and normals read its upper 3x4).
+    if (weighted == 1 && weights[only] == 1.0f) return &bones[static_cast<std::size_t>(indices[only])];
+    blend = Matrix4x4::zero();
+    for (int k = 0; k < 4; ++k)
+        if (weights[k] != 0.0f) Accumulate(blend, bones[static_cast<std::size_t>(indices[k])], weights[k]);
+    return &blend;
 }
 
 } // namespace
@@ -54,12 +63,28 @@ void SkinnedMeshRenderer::SetRootBone(Transform* bone) { _rootBone = Handle<Tran
 void SkinnedMeshRenderer::BoneMatrices(const Matrix4x4& frame, std::vector<Matrix4x4>& matrices,
                                        std::vector<char>& valid) const {
     const auto& bindposes = _sharedMesh->bindposes();
-    matrices.assign(_bones.size(), Matrix4x4::identity());
-    valid.assign(_bones.size(), 0);
-    for (std::size_t i = 0; i < _bones.size(); ++i) {
+    const std::size_t count = _bones.size();
+    matrices.assign(count, Matrix4x4::identity());
+    valid.assign(count, 0);
+    // World matrices of the bones, each from its parent's when the parent is an earlier bone: the
+    // same product the transform forms up its whole chain, without walking the chain per bone.
+    thread_local std::vector<Matrix4x4> worlds;
+    thread_local std::vector<Transform*> live;
+    worlds.resize(count);
+    live.assign(count, nullptr);
+    for (std::size_t i = 0; i < count; ++i) {
         Transform* bone = _bones[i].get();
-        if (!bone || i >= bindposes.size()) continue;
-        matrices[i] = frame * (bone->localToWorldMatrix() * bindposes[i]);
+        if (!bone) continue;
+        Transform* parent = bone->parent();
+        std::size_t j = i;
+        while (j > 0 && live[j - 1] != parent) --j;
+        if (parent && j > 0)
+            worlds[i] = worlds[j - 1] * Matrix4x4::TRS(bone->localPosition(), bone->localRotation(), bone->localScale());
+        else
+            worlds[i] = bone->localToWorldMatrix();
+        live[i] = bone;
+        if (i >= bindposes.size()) continue;
+        matrices[i] = frame * (worlds[i] * bindposes[i]);
         valid[i] = 1;
     }
 }
@@ -97,7 +122,8 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& into) const {
         BoneMatrices(Matrix4x4::TRS(own.position(), own.rotation(), Vector3::one()).inverse(), boneMatrices, valid);
         Matrix4x4 skin;
         for (std::size_t i = 0; i < vertices.size(); ++i) {
-            const Matrix4x4& m = SkinMatrix(weights[i], boneMatrices, valid, i, skin) ? skin : unweighted;
+            const Matrix4x4* skinned = SkinMatrix(weights[i], boneMatrices, valid, i, skin);
+            const Matrix4x4& m = skinned ? *skinned : unweighted;
             bakedVertices[i] = m.MultiplyPoint3x4(vertices[i]);
             if (!normals.empty()) bakedNormals[i] = TransformNormal(m, normals[i]);
         }
@@ -111,13 +137,42 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& into) const {
     for (int k = 0; k < source.subMeshCount(); ++k) into.SetIndices(source.GetIndices(k), k);
 }
 
+const SkinnedMeshRenderer::BoundsVertices& SkinnedMeshRenderer::DistinctVertices() const {
+    BoundsVertices& cache = _boundsVertices;
+    const Mesh& source = *_sharedMesh;
+    if (cache.mesh.lock() == _sharedMesh && cache.version == source.version()) return cache;
+    const auto& vertices = source.vertices();
+    const auto& weights = source.boneWeights();
+    const std::size_t count = std::min(vertices.size(), weights.size());
+    // Alike means alike to the bit, so that the skinned points are the very same.
+    auto compare = [&](std::size_t a, std::size_t b) {
+        const int c = std::memcmp(&vertices[a], &vertices[b], sizeof(Vector3));
+        return c != 0 ? c : std::memcmp(&weights[a], &weights[b], sizeof(BoneWeight));
+    };
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return compare(a, b) < 0; });
+    cache.positions.clear();
+    cache.weights.clear();
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && compare(order[k - 1], order[k]) == 0) continue;
+        cache.positions.push_back(vertices[order[k]]);
+        cache.weights.push_back(weights[order[k]]);
+    }
+    cache.mesh = _sharedMesh;
+    cache.version = source.version();
+    return cache;
+}
+
 Bounds SkinnedMeshRenderer::bounds() const {
     const Transform& own = transform();
     if (!_sharedMesh) return Bounds(own.position(), Vector3::zero());
     const Mesh& source = *_sharedMesh;
-    const auto& vertices = source.vertices();
-    const auto& weights = source.boneWeights();
-    if (!weights.empty() && !vertices.empty()) {
+    if (!source.boneWeights().empty() && !source.vertices().empty()) {
+        // The box of the skinned points is the box of the skinned distinct points.
+        const BoundsVertices& distinct = DistinctVertices();
+        const auto& vertices = distinct.positions;
+        const auto& weights = distinct.weights;
         std::vector<Matrix4x4> boneMatrices;
         std::vector<char> valid;
         BoneMatrices(Matrix4x4::identity(), boneMatrices, valid);
@@ -128,7 +183,8 @@ Bounds SkinnedMeshRenderer::bounds() const {
                        std::numeric_limits<float>::infinity());
             Vector3 hi = -lo;
             for (std::size_t i = 0; i < vertices.size(); ++i) {
-                const Matrix4x4& m = SkinMatrix(weights[i], boneMatrices, valid, i, skin) ? skin : localToWorld;
+                const Matrix4x4* skinned = SkinMatrix(weights[i], boneMatrices, valid, i, skin);
+                const Matrix4x4& m = skinned ? *skinned : localToWorld;
                 const Vector3 p = m.MultiplyPoint3x4(vertices[i]);
                 lo = Vector3::Min(lo, p);
                 hi = Vector3::Max(hi, p);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -61,9 +62,20 @@ private:
     /// bone or its bind pose is missing.
     void BoneMatrices(const Matrix4x4& frame, std::vector<Matrix4x4>& matrices, std::vector<char>& valid) const;
 
+    /// The shared mesh's distinct vertices (position and weights alike), which bounds() skins:
+    /// seams repeat them. Made again when the mesh or its version changes.
+    struct BoundsVertices {
+        std::weak_ptr<const Mesh> mesh;
+        std::uint32_t version = 0;
+        std::vector<Vector3> positions;
+        std::vector<BoneWeight> weights;
+    };
+    const BoundsVertices& DistinctVertices() const;
+
     std::shared_ptr<Mesh> _sharedMesh;
     std::vector<Handle<Transform>> _bones;
     Handle<Transform> _rootBone;
+    mutable BoundsVertices _boundsVertices;
 };
 
 } // namespace engine

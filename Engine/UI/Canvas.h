@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "Engine/Core/Component.h"
 #include "Engine/UI/Rect.h"
 
@@ -10,6 +12,14 @@ namespace engine {
 class Canvas final : public Behaviour {
     ENGINE_COMPONENT(Canvas)
 public:
+    Canvas();
+    ~Canvas() override;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    /// Every canvas that exists, in every scene and state, in no particular order. Game thread.
+    static const std::vector<Canvas*>& all() noexcept;
+
     void VisitFields(FieldVisitor& visitor) override;
 
     /// Draw and hit order among canvases (higher on top).

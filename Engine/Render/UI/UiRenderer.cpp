@@ -10,11 +10,13 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <typeinfo>
 #include <vector>
 
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/Transform.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Render/SceneRenderer.h"
@@ -179,11 +181,47 @@ struct UiRenderer::Impl {
         for (auto& child : object.children()) DrawSubtree(*child, false);
     }
 
-    static void CollectCanvases(SceneObject& object, std::vector<Canvas*>& out) {
-        if (!object.activeInHierarchy()) return;
-        for (Canvas* canvas : object.GetComponents<Canvas>())
-            if (canvas->enabled()) out.push_back(canvas);
-        for (auto& child : object.children()) CollectCanvases(*child, out);
+    /// Where a walk of the active scene, then the persistent one, meets the object of a canvas:
+    /// the scene, the root's place among the roots and the place of each object below it; empty
+    /// when the object is in neither scene. A walk meets an object before everything below it.
+    static std::vector<std::size_t> TreePlace(Runtime& runtime, const SceneObject& object) {
+        std::vector<std::size_t> place;
+        const SceneObject* root = &object;
+        for (; root->parent(); root = root->parent()) place.push_back(root->transform().GetSiblingIndex());
+        const Scene* scenes[] = {&runtime.activeScene(), &runtime.persistentScene()};
+        for (std::size_t s = 0; s < 2; ++s) {
+            const auto& roots = scenes[s]->roots();
+            for (std::size_t r = 0; r < roots.size(); ++r)
+                if (roots[r].get() == root) {
+                    place.push_back(r);
+                    place.push_back(s);
+                    std::reverse(place.begin(), place.end());
+                    return place;
+                }
+        }
+        return {};
+    }
+
+    /// The enabled canvases of active objects in the runtime's scenes, in the order a walk of the
+    /// scenes (an object's components, then its children) meets them; found from the canvases
+    /// there are rather than from every object of the scenes.
+    static std::vector<Canvas*> CollectCanvases(Runtime& runtime) {
+        std::vector<std::tuple<std::vector<std::size_t>, std::size_t, Canvas*>> found;
+        for (Canvas* canvas : Canvas::all()) {
+            const SceneObject& object = canvas->sceneObject();
+            if (canvas->IsDestroyRequested() || !canvas->enabled() || !object.activeInHierarchy()) continue;
+            auto place = TreePlace(runtime, object);
+            if (place.empty()) continue;
+            const auto& components = object.components();
+            std::size_t component = 0;
+            while (component < components.size() && components[component].get() != canvas) ++component;
+            found.emplace_back(std::move(place), component, canvas);
+        }
+        std::sort(found.begin(), found.end(),
+                  [](const auto& a, const auto& b) { return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b)); });
+        std::vector<Canvas*> canvases;
+        for (auto& entry : found) canvases.push_back(std::get<2>(entry));
+        return canvases;
     }
 
     void Draw(int width, int height) {
@@ -191,9 +229,7 @@ struct UiRenderer::Impl {
         drawCalls = 0;
         Runtime* runtime = Runtime::TryCurrent();
         if (!runtime) return;
-        std::vector<Canvas*> canvases;
-        for (Scene* scene : {&runtime->activeScene(), &runtime->persistentScene()})
-            for (auto& root : scene->roots()) CollectCanvases(*root, canvases);
+        std::vector<Canvas*> canvases = CollectCanvases(*runtime);
         if (!canvases.empty()) {
             std::stable_sort(canvases.begin(), canvases.end(),
                              [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
