@@ -76,31 +76,47 @@ bool EntryLess(const Entry& a, const Entry& b) {
 constexpr std::size_t kRadixMinimum = 256;
 } // namespace
 
-// Sorts by cell, then bits, then number. When the cells span less than 2^21 per axis (about 512 units:
-// every mesh the game cuts), the cells pack into one 63-bit key that keeps their order, and a radix sort
-// on it takes linear time (a comparison sort of the keys for a few points); the few points of each cell
-// are then sorted on their own.
-void CapSegmentIndex::SortEntries() {
-    std::vector<Entry>& entries = _sorted;
-    const std::size_t count = entries.size();
-    if (count < 2) return;
-    Cell lo{entries[0].cell[0], entries[0].cell[1], entries[0].cell[2]}, hi = lo;
-    for (const Entry& e : entries)
+// Fills _sorted with the points sorted by cell, then bits, then number. When the cells span less than
+// 2^21 per axis (about 512 units: every mesh the game cuts), the cells pack into one 63-bit key that
+// keeps their order; the keys alone are sorted, by a radix sort in linear time (a comparison sort for a
+// few points), the points are then read once in that order, and the few points of each cell are sorted
+// on their own. Wider outlines get a comparison sort of the whole entries.
+void CapSegmentIndex::SortPoints(const std::vector<engine::Vector3>& points) {
+    const std::size_t count = points.size();
+    std::vector<Entry>& sorted = _sorted;
+    sorted.resize(count);
+    auto entryOf = [&points](std::size_t i, std::int64_t x, std::int64_t y, std::int64_t z) {
+        const engine::Vector3 p = points[i];
+        return Entry{{x, y, z},
+                     {std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y), std::bit_cast<std::uint32_t>(p.z)},
+                     static_cast<std::uint32_t>(i)};
+    };
+    auto cellOf = [&points](std::size_t i) {
+        const engine::Vector3 p = points[i];
+        return Cell{CellCoordinate(p.x), CellCoordinate(p.y), CellCoordinate(p.z)};
+    };
+    if (count == 0) return;
+    Cell lo = cellOf(0), hi = lo;
+    for (std::size_t i = 1; i < count; ++i) {
+        const Cell c = cellOf(i);
         for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], e.cell[a]);
-            hi[a] = std::max(hi[a], e.cell[a]);
+            lo[a] = std::min(lo[a], c[a]);
+            hi[a] = std::max(hi[a], c[a]);
         }
+    }
     constexpr std::int64_t kAxisSpan = std::int64_t{1} << 21;
     if (hi[0] - lo[0] >= kAxisSpan || hi[1] - lo[1] >= kAxisSpan || hi[2] - lo[2] >= kAxisSpan) {
-        std::sort(entries.begin(), entries.end(), EntryLess<Entry>);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Cell c = cellOf(i);
+            sorted[i] = entryOf(i, c[0], c[1], c[2]);
+        }
+        std::sort(sorted.begin(), sorted.end(), EntryLess<Entry>);
         return;
     }
     std::vector<Keyed>& keys = _keys;
-    std::vector<Keyed>& spare = _spare;
     keys.resize(count);
-    if (count >= kRadixMinimum) spare.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t* c = entries[i].cell;
+        const Cell c = cellOf(i);
         keys[i] = {static_cast<std::uint64_t>(c[0] - lo[0]) << 42 | static_cast<std::uint64_t>(c[1] - lo[1]) << 21 |
                        static_cast<std::uint64_t>(c[2] - lo[2]),
                    static_cast<std::uint32_t>(i)};
@@ -108,6 +124,8 @@ void CapSegmentIndex::SortEntries() {
     if (count < kRadixMinimum) {
         std::sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     } else {
+        std::vector<Keyed>& spare = _spare;
+        spare.resize(count);
         for (int shift = 0; shift < 64; shift += 8) { // stable passes from the lowest byte; same-byte passes skipped
             std::array<std::size_t, 257> start{};
             for (const Keyed& k : keys) ++start[((k.key >> shift) & 0xFF) + 1];
@@ -117,23 +135,26 @@ void CapSegmentIndex::SortEntries() {
             keys.swap(spare);
         }
     }
-    std::vector<Entry>& ordered = _ordered;
-    ordered.resize(count);
-    for (std::size_t i = 0; i < count; ++i) ordered[i] = entries[keys[i].entry];
+    constexpr std::uint64_t kAxisMask = (std::uint64_t{1} << 21) - 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t key = keys[i].key;
+        sorted[i] = entryOf(keys[i].entry, lo[0] + static_cast<std::int64_t>(key >> 42),
+                            lo[1] + static_cast<std::int64_t>((key >> 21) & kAxisMask),
+                            lo[2] + static_cast<std::int64_t>(key & kAxisMask));
+    }
     for (std::size_t run = 0; run < count;) { // same key: same cell
         std::size_t runEnd = run + 1;
         while (runEnd < count && keys[runEnd].key == keys[run].key) ++runEnd;
         if (runEnd - run > 16) {
-            std::sort(ordered.begin() + static_cast<std::ptrdiff_t>(run), ordered.begin() + static_cast<std::ptrdiff_t>(runEnd),
+            std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(run), sorted.begin() + static_cast<std::ptrdiff_t>(runEnd),
                       EntryLess<Entry>);
         } else {
             for (std::size_t i = run + 1; i < runEnd; ++i) // a cell holds a few points: insertion sort
-                for (std::size_t j = i; j > run && EntryLess(ordered[j], ordered[j - 1]); --j)
-                    std::swap(ordered[j], ordered[j - 1]);
+                for (std::size_t j = i; j > run && EntryLess(sorted[j], sorted[j - 1]); --j)
+                    std::swap(sorted[j], sorted[j - 1]);
         }
         run = runEnd;
     }
-    entries.swap(ordered);
 }
 
 void CapSegmentIndex::Build(const std::vector<engine::Vector3>& points) {
@@ -143,15 +164,8 @@ void CapSegmentIndex::Build(const std::vector<engine::Vector3>& points) {
     _classPoint.clear();
     _near.clear();
 
-    std::vector<Entry>& sorted = _sorted;
-    sorted.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const engine::Vector3 p = points[i];
-        sorted[i] = {{CellCoordinate(p.x), CellCoordinate(p.y), CellCoordinate(p.z)},
-                     {std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y), std::bit_cast<std::uint32_t>(p.z)},
-                     static_cast<std::uint32_t>(i)};
-    }
-    SortEntries();
+    SortPoints(points);
+    const std::vector<Entry>& sorted = _sorted;
 
     // Points in sorted order ask for the cells at each of the 27 offsets (-1, 0, +1 per axis) from their
     // own cell; for one offset those cells only grow along the sweep, so each offset keeps a cursor

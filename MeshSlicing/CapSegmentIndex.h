@@ -69,7 +69,7 @@ private:
         std::uint32_t entry;
     };
 
-    void SortEntries();
+    void SortPoints(const std::vector<engine::Vector3>& points);
 
     // Per point its exact class; per class its range of _near and its point.
     std::vector<std::uint32_t> _classOf;
@@ -77,7 +77,7 @@ private:
     std::vector<engine::Vector3> _classPoint;
     std::vector<Candidate> _near;
     // Working buffers of Build, kept for the next one.
-    std::vector<Entry> _sorted, _ordered;
+    std::vector<Entry> _sorted;
     std::vector<Keyed> _keys, _spare;
     std::vector<Candidate> _found;
 };

@@ -274,7 +274,10 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
     counts.assign(static_cast<std::size_t>(subMeshCount), SubMeshCounts{});
     // Per triangle the sum of its corners' sides: 3 all left, 0 all right, else crossed.
     std::vector<unsigned char>& triangleSides = scratch.triangleSides;
-    triangleSides.clear();
+    std::size_t triangleCount = 0;
+    for (int k = 0; k < subMeshCount; ++k) triangleCount += (victimMesh.GetIndices(k).size() + 2) / 3;
+    triangleSides.resize(triangleCount);
+    std::size_t triangle = 0;
     SubMeshCounts total;
     for (int k = 0; k < subMeshCount; ++k) {
         const std::vector<int>& indices = victimMesh.GetIndices(k);
@@ -290,7 +293,7 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
                 if (static_cast<std::size_t>(static_cast<unsigned>(p)) >= usable) ThrowIndexOutside(p, usable);
                 sideSum += vertexSides[static_cast<unsigned>(p)];
             }
-            triangleSides.push_back(static_cast<unsigned char>(sideSum));
+            triangleSides[triangle++] = static_cast<unsigned char>(sideSum);
             if (sideSum == 3) ++c.left;
             else if (sideSum == 0) ++c.right;
             else ++c.crossed;
@@ -311,7 +314,8 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
     if (weights) data.NewBoneWeights.resize(total.crossed * 2);
 
     scratch.crossings.StartCut();
-    std::size_t newVertex = 0, triangle = 0;
+    std::size_t newVertex = 0;
+    triangle = 0;
     for (int k = 0; k < subMeshCount; ++k) {
         const SubMeshCounts& c = counts[static_cast<std::size_t>(k)];
         data.LeftSide.SubIndices.emplace_back();

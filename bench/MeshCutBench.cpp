@@ -195,41 +195,53 @@ double CapOnce(const std::vector<Vector3>& points) {
 }
 
 // Chaining and closing one shuffled outline with the indexed loops, against the plain loops (a scan
-// over all segments per step, a list of used vertices) timed in the same run up to 4096 segments.
+// over all segments per step, a list of used vertices) timed in the same run: interleaved up to 4096
+// segments, and beyond, where the plain loops take about a second, once after the indexed runs.
 void Capping(benchmark::State& state) {
     const auto segments = static_cast<int>(state.range(0));
     const std::vector<Vector3> points = ShuffledOutline(segments);
-    const bool withPlain = segments <= 4096; // the plain loops are quadratic
+    const bool plainEachIteration = segments <= 4096; // the plain loops are quadratic
     double indexedSeconds = 0, plainSeconds = 0;
     for (auto _ : state) {
         const double seconds = CapOnce<MeshCut::MeshCutData>(points);
         state.SetIterationTime(seconds);
         indexedSeconds += seconds;
-        if (withPlain) plainSeconds += CapOnce<reference_cut::Data>(points);
+        if (plainEachIteration) plainSeconds += CapOnce<reference_cut::Data>(points);
     }
+    const auto iterations = static_cast<double>(state.iterations());
+    if (!plainEachIteration && iterations > 0) plainSeconds = CapOnce<reference_cut::Data>(points) * iterations;
     state.counters["time_per_segment"] = benchmark::Counter(
         static_cast<double>(segments), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    if (withPlain) state.counters["ratio_to_plain"] = indexedSeconds / plainSeconds;
+    if (plainSeconds > 0) state.counters["ratio_to_plain"] = indexedSeconds / plainSeconds;
 }
 
 // Whether the indexed chaining grows with the outline only: its cost per segment at 32,768 segments
-// against that at 64 (1 means linear), both timed in turn in this run, and the same ratio for the plain
-// loops at 4,096 against 64 (for scale: they are quadratic).
+// against that at 64 and at 4,096 (1 means linear), all timed in turn in this run, and the same ratio
+// for the plain loops at 4,096 against 64 (for scale: they are quadratic); and the indexed loops' cost
+// against the plain loops' at 64 and at 4,096 segments. Outlines of 64 segments are timed 64 times in a
+// row, by both, so that every size is timed over about as many segments.
 void CappingScaling(benchmark::State& state) {
-    const std::vector<Vector3> small = ShuffledOutline(64), large = ShuffledOutline(32768), plainLarge = ShuffledOutline(4096);
-    double smallSeconds = 0, largeSeconds = 0, plainSmallSeconds = 0, plainLargeSeconds = 0;
+    const std::vector<Vector3> small = ShuffledOutline(64), middle = ShuffledOutline(4096), large = ShuffledOutline(32768);
+    double smallSeconds = 0, middleSeconds = 0, largeSeconds = 0, plainSmallSeconds = 0, plainMiddleSeconds = 0;
     for (auto _ : state) {
         double s = 0;
         for (int k = 0; k < 64; ++k) s += CapOnce<MeshCut::MeshCutData>(small);
+        const double m = CapOnce<MeshCut::MeshCutData>(middle);
         const double l = CapOnce<MeshCut::MeshCutData>(large);
-        state.SetIterationTime(s + l);
+        state.SetIterationTime(s + m + l);
         smallSeconds += s / 64;
+        middleSeconds += m;
         largeSeconds += l;
-        plainSmallSeconds += CapOnce<reference_cut::Data>(small);
-        plainLargeSeconds += CapOnce<reference_cut::Data>(plainLarge);
+        double p = 0;
+        for (int k = 0; k < 64; ++k) p += CapOnce<reference_cut::Data>(small);
+        plainSmallSeconds += p / 64;
+        plainMiddleSeconds += CapOnce<reference_cut::Data>(middle);
     }
     state.counters["indexed_per_segment_32768_to_64"] = (largeSeconds / 32768) / (smallSeconds / 64);
-    state.counters["plain_per_segment_4096_to_64"] = (plainLargeSeconds / 4096) / (plainSmallSeconds / 64);
+    state.counters["indexed_per_segment_32768_to_4096"] = (largeSeconds / 32768) / (middleSeconds / 4096);
+    state.counters["plain_per_segment_4096_to_64"] = (plainMiddleSeconds / 4096) / (plainSmallSeconds / 64);
+    state.counters["ratio_to_plain_64"] = smallSeconds / plainSmallSeconds;
+    state.counters["ratio_to_plain_4096"] = middleSeconds / plainMiddleSeconds;
 }
 
 std::shared_ptr<engine::Mesh> EngineMesh(const Arrays& a) {
