@@ -61,16 +61,23 @@ release: deps
 	  $(BUILD)-release/compile_commands.json
 	@echo "release program: $(BUILD)-release/App/vortane"
 
-# A few pictures of the current game, drawn headless, under $(BUILD)/screenshots/: the start-up
-# scene, the game scene before the first touch, and during a scripted drag; and clips.png, every
-# clip of the player and the enemies at four moments (clips.txt names the rows).
+# Pictures of the current game, drawn headless, under $(BUILD)/screenshots/, from the end-to-end
+# runs' scripts (tests/App/EndToEnd/), each from a first start (a data folder of its own): level 1
+# at its start with the tutorial; the automatic slash cutting the walking enemy, the pieces just
+# apart and then flying; the cleared panel; the failed panel after the knock off the stage. And
+# clips.png, every clip of the player and the enemies at four moments (clips.txt names the rows).
 screenshots: build
 	@mkdir -p $(BUILD)/screenshots
-	$(BUILD)/App/vortane --headless --quiet --frames 120 --input tests/App/screenshots-input.json \
-	  --screenshot-at 0:$(BUILD)/screenshots/startup.png \
-	  --screenshot-at 10:$(BUILD)/screenshots/game.png \
-	  --screenshot-at 60:$(BUILD)/screenshots/drag.png \
-	  --screenshot $(BUILD)/screenshots/last.png
+	rm -rf $(BUILD)/screenshots/data-clear $(BUILD)/screenshots/data-fall
+	$(BUILD)/App/vortane --headless --quiet --frames 2450 --data $(BUILD)/screenshots/data-clear \
+	  --input tests/App/EndToEnd/level1-clear.json \
+	  --screenshot-at 10:$(BUILD)/screenshots/level-start.png \
+	  --screenshot-at 634:$(BUILD)/screenshots/slice.png \
+	  --screenshot-at 640:$(BUILD)/screenshots/slice-pieces.png \
+	  --screenshot-at 2400:$(BUILD)/screenshots/cleared.png
+	$(BUILD)/App/vortane --headless --quiet --frames 1400 --data $(BUILD)/screenshots/data-fall \
+	  --input tests/App/EndToEnd/level1-fall.json \
+	  --screenshot-at 1350:$(BUILD)/screenshots/failed.png
 	$(BUILD)/tools/ClipSheet/clip_sheet assets $(BUILD)/screenshots/clips.png
 	@echo "screenshots written to $(BUILD)/screenshots/"
 
