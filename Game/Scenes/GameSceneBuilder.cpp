@@ -143,7 +143,8 @@ void GameSceneBuilder::Build(engine::Scene&) {
     header->AddComponent<Game::UI::HeaderGroup>()->SetText(Label(*header, "1", 48));
 
     // The count rests dimmed and never takes a touch; from the start combo count on, each new
-    // count blinks in and flashes at full opacity (on real time, so a hit-stop does not hold it).
+    // count blinks in, then pops large at full opacity and settles back (on real time, so a
+    // hit-stop does not hold it).
     auto* combo = Rect("ComboPanel", *canvas, {0.6f, 0.7f}, {0.95f, 0.85f});
     auto* comboGroup = combo->AddComponent<engine::CanvasGroup>();
     comboGroup->SetAlpha(ComboRestAlpha);

@@ -24,7 +24,7 @@ struct GameSceneBuilder {
     static constexpr engine::Color SkyColor{0.40f, 0.64f, 0.94f, 1.0f};
     /// The hit-stop effect's timeline (it slows the game's time scale for a moment).
     static constexpr const char* HitStopTimeline = "Timelines/HitStop";
-    /// The combo panel's animation: the new count blinks in and flashes (a canvas-group track).
+    /// The combo panel's animation: the new count blinks in, pops large and flashes, then settles.
     static constexpr const char* ComboTimeline = "Timelines/ComboPop";
     /// The combo panel's opacity between its animations.
     static constexpr float ComboRestAlpha = 0.7f;

@@ -17,6 +17,7 @@
 #include "Engine/Render/Texture.h"
 #include "Engine/Timeline/TimelineAsset.h"
 #include "Engine/Timeline/TimelineComponents.h"
+#include "Engine/Timeline/TimelineTrackTypes.h"
 #include "tests/Engine/Content/ContentFixture.h"
 
 using namespace engine;
@@ -56,6 +57,16 @@ bool NamesUnknownComponents(const nlohmann::json& node) {
     return false;
 }
 
+// Whether the timeline names a track kind that this test program does not know.
+bool NamesUnknownTrackKinds(const nlohmann::json& timeline) {
+    if (!timeline.contains("tracks") || !timeline["tracks"].is_array()) return false;
+    for (const auto& track : timeline["tracks"])
+        if (track.is_object() && track.contains("type") && track["type"].is_string() &&
+            !TimelineTrackTypes::Create(track["type"].get<std::string>()))
+            return true;
+    return false;
+}
+
 std::string AssetPathOf(const fs::path& file, const fs::path& root) {
     return fs::relative(file, root).replace_extension().generic_string();
 }
@@ -85,7 +96,11 @@ TEST_F(EveryAsset, LoadsWithTheLoaderOfItsKind) {
             } else if (extension == ".json" && top == "Materials") {
                 ContentAssets::LoadMaterialFile(asset);
             } else if (extension == ".json" && top == "Timelines") {
-                EXPECT_NE(TimelineAsset::LoadFromFile(file), nullptr);
+                // Timelines with the track kinds of the libraries above the engine (the game's
+                // panels) are walked by the game's own tests (tests/Game/GameTimelinesTests.cpp).
+                if (!NamesUnknownTrackKinds(JsonFieldReader::ParseFile(file))) {
+                    EXPECT_NE(TimelineAsset::LoadFromFile(file), nullptr);
+                }
             } else if (extension == ".json") {
                 const auto json = JsonFieldReader::ParseFile(file);
                 // Scene and template files; those that carry the game's components (the levels,
