@@ -104,6 +104,7 @@ void BM_LevelLoads(benchmark::State& state) {
             }
             for (int i = 0; i < 10; ++i) game.Frame(); // the old scene's objects are freed
             if (load + 1 == kReferenceLoad) referenceBytes = bench_game::ResidentBytes();
+            if ((load + 1) % 25 == 0) std::printf("resident after load %d: %.1f MB\n", load + 1, bench_game::ResidentBytes() / (1024.0 * 1024.0));
         }
         lastBytes = bench_game::ResidentBytes();
     }
