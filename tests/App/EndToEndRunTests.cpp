@@ -142,6 +142,16 @@ protected:
         }
         return events;
     }
+    /// The "time" parameter of the first analytics event `name`; -1 when there is none.
+    double EventTime(const std::string& name) const {
+        for (const auto& call : android->CallsTo("com.google.firebase.analytics.FirebaseAnalytics", "logEvent")) {
+            if (std::get<std::string>(call.args[0]) != name) continue;
+            const auto bundle = android->BundleEntries(engine::android::JavaObject(std::get<engine::android::ObjectRef>(call.args[1])));
+            for (const auto& [key, value] : bundle)
+                if (key == "time") return std::get<double>(value);
+        }
+        return -1.0;
+    }
     /// The level events of AnalyticsEvents (the kit's own events left out).
     std::vector<std::string> LevelEvents() const {
         std::vector<std::string> events;
@@ -273,6 +283,8 @@ TEST_F(EndToEnd, TheFirstLevelIsClearedAndItsNextButtonLoadsTheSecond) {
     EXPECT_LT(second.startFrame, 0) << "level 2 waits for its first touch";
     EXPECT_EQ(LevelEvents(), (std::vector<std::string>{"level_loaded 1", "level_start 1", "level_end 1", "level_unloaded 1",
                                                       "level_loaded 2"}));
+    // Frames of 1/60 s of real time from the start to the goal, whatever the hit-stops did to game time.
+    EXPECT_NEAR(EventTime("level_end"), (first.goalFrame - first.startFrame) / 60.0, 2.5 / 60.0);
 }
 
 // A second first start: the player is knocked off the stage, the failed panel shows, its retry
@@ -294,6 +306,7 @@ TEST_F(EndToEnd, AFallShowsTheFailedPanelAndTheRetryReloadsTheLevelLeavingThePro
     EXPECT_EQ(LevelProgressSaveData::Instance()->index(), 0) << "a first run's progress stays at level 1";
     EXPECT_EQ(LevelEvents(), (std::vector<std::string>{"level_loaded 1", "level_start 1", "level_failed 1", "level_unloaded 1",
                                                       "level_loaded 1"}));
+    EXPECT_NEAR(EventTime("level_failed"), (first.dropFrame - first.startFrame) / 60.0, 2.5 / 60.0);
 }
 
 /// The desktop program itself, headless, over the same scripts, asked for pictures as
