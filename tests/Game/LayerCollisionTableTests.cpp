@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Engine/Core/SceneObject.h"
@@ -99,4 +101,22 @@ TEST_F(LayerCollisionStartup, TheGamesTableIsAppliedAtStartUp) {
     Frames(90);
     EXPECT_NEAR(onStage->transform().position().y, 0.5f, 0.05f) << "a pair the table joins meets";
     EXPECT_LT(onWater->transform().position().y, -2.0f) << "a pair the table separates passes through";
+}
+
+TEST_F(LayerCollisionStartup, ABadTableStopsTheStartNamingTheFileAndTheField) {
+    testing_support::TempFolder assets;
+    std::filesystem::copy(testing_support::AssetsPath(), assets.path(), std::filesystem::copy_options::recursive);
+    std::ofstream(assets.path() / "Settings/LayerCollisions.json")
+        << R"({"passThrough": [{"layer1": "HitTrigger", "layer2": "Lava"}]})";
+    auto options = testing_support::OptionsFor(data.path());
+    options.assetsPath = assets.path();
+    runtime.reset();
+    runtime = std::make_unique<engine::Runtime>(options);
+
+    Bootstrap(*runtime);
+    runtime->LoadSceneNow(InitializeSceneName);
+    Frames(2);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "LayerCollisions.json: field 'passThrough[0].layer2'"));
+    EXPECT_EQ(runtime->activeScene().name(), InitializeSceneName) << "no level is loaded";
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(Layer::HitTrigger, Layer::Stage)) << "nothing of it was applied";
 }
