@@ -302,6 +302,7 @@ TEST_F(EndToEnd, AFallShowsTheFailedPanelAndTheRetryReloadsTheLevelLeavingThePro
     EXPECT_LT(first.clearedShownFrame, 0);
     EXPECT_EQ(levels[1].number, 1) << "the retry plays the same level";
     EXPECT_EQ(levels[1].header, "1");
+    EXPECT_EQ(InterstitialShows(), 1u) << "every level load asks for one, the retry's too";
     EXPECT_EQ(SavedIndex(), -1) << "nothing was saved";
     EXPECT_EQ(LevelProgressSaveData::Instance()->index(), 0) << "a first run's progress stays at level 1";
     EXPECT_EQ(LevelEvents(), (std::vector<std::string>{"level_loaded 1", "level_start 1", "level_failed 1", "level_unloaded 1",
