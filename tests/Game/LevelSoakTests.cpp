@@ -147,7 +147,10 @@ TEST_F(LevelSoak, LoadsLevelAfterLevelWithRandomPlayAndEndsEachCleanly) {
     EXPECT_GT(starts, loads / 2) << "the random play starts most levels";
     std::printf("%d loads (%d retries, %d next levels): %d levels started, %d kills, %d drops, %d goals\n", loads,
                 retries, nexts, starts, kills, drops, goals);
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << "no errors across " << loads << " loads";
+    std::string errors;
+    for (const auto& entry : log.Entries())
+        if (entry.level == engine::LogLevel::Error) errors += "\n  " + entry.message;
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << "no errors across " << loads << " loads:" << errors;
 }
 
 } // namespace
