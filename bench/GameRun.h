@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "Engine/Audio/AudioSystem.h"
@@ -52,6 +53,10 @@ inline bool DrawWithoutRasterising() {
     setenv("GALLIUM_NOOP", "true", 1);
     return true;
 }
+
+/// Bytes the allocator holds for live allocations (every arena), which, unlike resident memory,
+/// no freed-but-kept page counts in.
+inline std::size_t HeapInUseBytes() { return mallinfo2().uordblks + mallinfo2().hblkhd; }
 
 class GameRun {
 public:

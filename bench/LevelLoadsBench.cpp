@@ -6,7 +6,8 @@
 // grows). The reference, measured in the same run, is the
 // resident memory after load 10, once every level has been met;
 // the program prints the memory after load 100, the growth per load and the ratio of the two
-// (goal: 1.0, no growth from load to load). The sanitizer run of the same loop is the soak test
+// (goal: 1.0, no growth from load to load), and the same for the heap's live allocations, which
+// the allocator's kept pages do not blur. The sanitizer run of the same loop is the soak test
 // (tests/Game/LevelSoakTests.cpp, `make soak`).
 #include <benchmark/benchmark.h>
 
@@ -83,6 +84,7 @@ void BM_LevelLoads(benchmark::State& state) {
     std::mt19937 random(1616);
     std::uniform_int_distribution<int> playFrames(60, 600);
     long referenceBytes = 0, lastBytes = 0;
+    std::size_t referenceHeap = 0, lastHeap = 0;
     int retries = 0, nexts = 0, drops = 0, goals = 0;
     for (auto _ : state) {
         for (int load = 1; load < kLoads; ++load) {
@@ -103,10 +105,14 @@ void BM_LevelLoads(benchmark::State& state) {
                 return;
             }
             for (int i = 0; i < 10; ++i) game.Frame(); // the old scene's objects are freed
-            if (load + 1 == kReferenceLoad) referenceBytes = bench_game::ResidentBytes();
+            if (load + 1 == kReferenceLoad) {
+                referenceBytes = bench_game::ResidentBytes();
+                referenceHeap = bench_game::HeapInUseBytes();
+            }
             if ((load + 1) % 25 == 0) std::printf("resident after load %d: %.1f MB\n", load + 1, bench_game::ResidentBytes() / (1024.0 * 1024.0));
         }
         lastBytes = bench_game::ResidentBytes();
+        lastHeap = bench_game::HeapInUseBytes();
     }
     const double mb = 1024.0 * 1024.0;
     state.counters["loads"] = game.gameLoads;
@@ -115,14 +121,20 @@ void BM_LevelLoads(benchmark::State& state) {
     state.counters["rss_load10_mb"] = static_cast<double>(referenceBytes) / mb;
     state.counters["rss_load100_mb"] = static_cast<double>(lastBytes) / mb;
     state.counters["growth_per_load_kb"] = static_cast<double>(lastBytes - referenceBytes) / 1024.0 / (kLoads - kReferenceLoad);
+    state.counters["heap_load10_mb"] = static_cast<double>(referenceHeap) / mb;
+    state.counters["heap_load100_mb"] = static_cast<double>(lastHeap) / mb;
+    state.counters["heap_growth_per_load_kb"] =
+        (static_cast<double>(lastHeap) - static_cast<double>(referenceHeap)) / 1024.0 / (kLoads - kReferenceLoad);
     state.counters["ratio_to_load10"] = referenceBytes > 0 ? static_cast<double>(lastBytes) / static_cast<double>(referenceBytes) : 0.0;
     std::printf("%s", draw ? "drawing: offscreen, rasterised\n" : "drawing: none (VORTANE_BENCH_DRAW=1 draws)\n");
     std::printf("%d level loads (%d retries, %d next levels; %d drops, %d goals): resident %.1f MB after load %d, "
-                "%.1f MB after load %d (ratio %.3f, %.1f KB per load)\n",
+                "%.1f MB after load %d (ratio %.3f, %.1f KB per load); heap in use %.2f MB, then %.2f MB (%.1f KB per load)\n",
                 game.gameLoads, retries, nexts, drops, goals, static_cast<double>(referenceBytes) / mb, kReferenceLoad,
                 static_cast<double>(lastBytes) / mb, kLoads,
                 referenceBytes > 0 ? static_cast<double>(lastBytes) / static_cast<double>(referenceBytes) : 0.0,
-                static_cast<double>(lastBytes - referenceBytes) / 1024.0 / (kLoads - kReferenceLoad));
+                static_cast<double>(lastBytes - referenceBytes) / 1024.0 / (kLoads - kReferenceLoad),
+                static_cast<double>(referenceHeap) / mb, static_cast<double>(lastHeap) / mb,
+                (static_cast<double>(lastHeap) - static_cast<double>(referenceHeap)) / 1024.0 / (kLoads - kReferenceLoad));
 }
 BENCHMARK(BM_LevelLoads)->Unit(benchmark::kMillisecond)->Iterations(1);
 
