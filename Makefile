@@ -64,17 +64,19 @@ release: deps
 # Pictures of the current game, drawn headless, under $(BUILD)/screenshots/, from the end-to-end
 # runs' scripts (tests/App/EndToEnd/), each from a first start (a data folder of its own): level 1
 # at its start with the tutorial; the automatic slash cutting the walking enemy, the pieces just
-# apart and then flying; the cleared panel; the failed panel after the knock off the stage. And
-# clips.png, every clip of the player and the enemies at four moments (clips.txt names the rows).
+# apart and then flying; the cleared panel; level 2 after its next button; the failed panel after
+# the knock off the stage. And clips.png, every clip of the player and the enemies at four moments
+# (clips.txt names the rows).
 screenshots: build
 	@mkdir -p $(BUILD)/screenshots
 	rm -rf $(BUILD)/screenshots/data-clear $(BUILD)/screenshots/data-fall
-	$(BUILD)/App/vortane --headless --quiet --frames 2450 --data $(BUILD)/screenshots/data-clear \
+	$(BUILD)/App/vortane --headless --quiet --frames 2800 --data $(BUILD)/screenshots/data-clear \
 	  --input tests/App/EndToEnd/level1-clear.json \
 	  --screenshot-at 10:$(BUILD)/screenshots/level-start.png \
 	  --screenshot-at 634:$(BUILD)/screenshots/slice.png \
 	  --screenshot-at 640:$(BUILD)/screenshots/slice-pieces.png \
-	  --screenshot-at 2400:$(BUILD)/screenshots/cleared.png
+	  --screenshot-at 2400:$(BUILD)/screenshots/cleared.png \
+	  --screenshot-at 2790:$(BUILD)/screenshots/level2-start.png
 	$(BUILD)/App/vortane --headless --quiet --frames 1400 --data $(BUILD)/screenshots/data-fall \
 	  --input tests/App/EndToEnd/level1-fall.json \
 	  --screenshot-at 1350:$(BUILD)/screenshots/failed.png
