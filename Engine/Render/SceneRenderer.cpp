@@ -349,7 +349,9 @@ void SceneRenderer::Render() {
             if (skinned) mesh = skinned->sharedMesh();
             else if (auto* filter = renderer->GetComponent<MeshFilter>()) mesh = filter->sharedMesh();
             if (!mesh || mesh->vertices().empty()) continue;
-            const Bounds bounds = renderer->bounds();
+            // A skinned mesh's bones are posed once, for its box and for its palette.
+            if (skinned) skinned->WorldSkinMatrices(m.skin, m.skinValid);
+            const Bounds bounds = skinned ? skinned->BoundsFromSkin(m.skin, m.skinValid) : renderer->bounds();
             const bool seen = camera->SeesBounds(bounds);
             bool casts = false;
             if (shadows) {
@@ -376,7 +378,6 @@ void SceneRenderer::Render() {
             if (skinned) {
                 model = Matrix4x4::TRS(t.position(), t.rotation(), t.lossyScale());
                 if (gpu.skinned) {
-                    skinned->WorldSkinMatrices(m.skin, m.skinValid);
                     const std::size_t count = std::max(m.skin.size(), static_cast<std::size_t>(gpu.maxBoneIndex + 1));
                     boneBase = static_cast<float>(m.bones.size() / 16);
                     for (std::size_t i = 0; i < count; ++i) {

@@ -165,6 +165,15 @@ const SkinnedMeshRenderer::BoundsVertices& SkinnedMeshRenderer::DistinctVertices
 }
 
 Bounds SkinnedMeshRenderer::bounds() const {
+    if (!_sharedMesh) return Bounds(transform().position(), Vector3::zero());
+    std::vector<Matrix4x4> boneMatrices;
+    std::vector<char> valid;
+    if (!_sharedMesh->boneWeights().empty() && !_sharedMesh->vertices().empty())
+        BoneMatrices(Matrix4x4::identity(), boneMatrices, valid);
+    return BoundsFromSkin(boneMatrices, valid);
+}
+
+Bounds SkinnedMeshRenderer::BoundsFromSkin(const std::vector<Matrix4x4>& boneMatrices, const std::vector<char>& valid) const {
     const Transform& own = transform();
     if (!_sharedMesh) return Bounds(own.position(), Vector3::zero());
     const Mesh& source = *_sharedMesh;
@@ -173,9 +182,6 @@ Bounds SkinnedMeshRenderer::bounds() const {
         const BoundsVertices& distinct = DistinctVertices();
         const auto& vertices = distinct.positions;
         const auto& weights = distinct.weights;
-        std::vector<Matrix4x4> boneMatrices;
-        std::vector<char> valid;
-        BoneMatrices(Matrix4x4::identity(), boneMatrices, valid);
         const Matrix4x4 localToWorld = own.localToWorldMatrix();
         try {
             Matrix4x4 skin;

@@ -54,6 +54,9 @@ public:
     /// the object's transform when the mesh has no weights or cannot be posed); an empty box at
     /// the object's position without a mesh.
     Bounds bounds() const override;
+    /// bounds() from the skin matrices WorldSkinMatrices has just given, for a caller that needs
+    /// both (the renderer each frame): the bones are not posed twice.
+    Bounds BoundsFromSkin(const std::vector<Matrix4x4>& matrices, const std::vector<char>& valid) const;
 
     void VisitFields(FieldVisitor& visitor) override;
 
