@@ -8,9 +8,10 @@
 namespace engine {
 
 namespace {
+// Never freed: a canvas may outlive the statics of the program (a runtime freed at exit).
 std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
+    static auto* canvases = new std::vector<Canvas*>();
+    return *canvases;
 }
 } // namespace
 
@@ -18,7 +19,7 @@ Canvas::Canvas() { Registry().push_back(this); }
 
 Canvas::~Canvas() {
     auto& canvases = Registry();
-    canvases.erase(std::find(canvases.begin(), canvases.end(), this));
+    if (auto it = std::find(canvases.begin(), canvases.end(), this); it != canvases.end()) canvases.erase(it);
 }
 
 const std::vector<Canvas*>& Canvas::all() noexcept { return Registry(); }
