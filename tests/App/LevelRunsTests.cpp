@@ -50,23 +50,26 @@ std::filesystem::path ScriptPath(int number) {
 }
 
 /// Keeps the worker pool out of the frames: between frames every worker is parked on a marker job,
-/// so the slicing jobs a frame asks for queue up behind the markers. Step() parks a new set behind
-/// them, lets the old set go and returns once the new one is parked, i.e. once every job asked for
-/// so far has finished. A cut asked for in one frame then lands on the game thread in the next,
-/// however fast the machine's workers are.
+/// so the slicing jobs a frame asks for queue up behind the markers. Step() frees one worker, which
+/// runs those jobs one after the other and then a probe job queued after them, and parks it again:
+/// every job asked for so far has then finished. A cut asked for in one frame lands on the game
+/// thread in the next, however fast or loaded the machine's workers are.
 class WorkerGate {
 public:
-    WorkerGate() : _workers(engine::ThreadPool::Shared().size()) { _parked = Park(); }
-    ~WorkerGate() { _parked->open.release(static_cast<std::ptrdiff_t>(_workers)); }
+    WorkerGate() : _workers(engine::ThreadPool::Shared().size()) {
+        for (std::size_t i = 0; i < _workers; ++i) Park();
+    }
+    ~WorkerGate() { _markers->open.release(static_cast<std::ptrdiff_t>(_workers)); }
     WorkerGate(const WorkerGate&) = delete;
     WorkerGate& operator=(const WorkerGate&) = delete;
 
     /// Called between two frames.
     void Step() {
-        auto next = Park();
-        _parked->open.release(static_cast<std::ptrdiff_t>(_workers));
-        for (std::size_t i = 0; i < _workers; ++i) next->arrived.acquire();
-        _parked = std::move(next);
+        auto probe = std::make_shared<std::binary_semaphore>(0);
+        engine::ThreadPool::Shared().Enqueue([probe] { probe->release(); });
+        _markers->open.release();
+        probe->acquire();
+        Park();
     }
 
 private:
@@ -74,20 +77,17 @@ private:
         std::counting_semaphore<> arrived{0};
         std::counting_semaphore<> open{0};
     };
-    std::shared_ptr<Markers> Park() {
-        auto markers = std::make_shared<Markers>();
-        for (std::size_t i = 0; i < _workers; ++i)
-            engine::ThreadPool::Shared().Enqueue([markers] {
-                markers->arrived.release();
-                markers->open.acquire();
-            });
-        if (!_parked)
-            for (std::size_t i = 0; i < _workers; ++i) markers->arrived.acquire();
-        return markers;
+    // Queues one marker and waits until a worker sits in it.
+    void Park() {
+        engine::ThreadPool::Shared().Enqueue([markers = _markers] {
+            markers->arrived.release();
+            markers->open.acquire();
+        });
+        _markers->arrived.acquire();
     }
 
     std::size_t _workers;
-    std::shared_ptr<Markers> _parked;
+    std::shared_ptr<Markers> _markers = std::make_shared<Markers>();
 };
 
 /// Plays one level from the real start-up: the saved progress picks the catalogue entry, the
