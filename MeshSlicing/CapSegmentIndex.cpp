@@ -91,11 +91,14 @@ void CapSegmentIndex::SortPoints(const std::vector<engine::Vector3>& points) {
                      {std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y), std::bit_cast<std::uint32_t>(p.z)},
                      static_cast<std::uint32_t>(i)};
     };
-    auto cellOf = [&points](std::size_t i) {
-        const engine::Vector3 p = points[i];
-        return Cell{CellCoordinate(p.x), CellCoordinate(p.y), CellCoordinate(p.z)};
-    };
     if (count == 0) return;
+    std::vector<Cell>& cells = _cells;
+    cells.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const engine::Vector3 p = points[i];
+        cells[i] = {CellCoordinate(p.x), CellCoordinate(p.y), CellCoordinate(p.z)};
+    }
+    auto cellOf = [&cells](std::size_t i) { return cells[i]; };
     Cell lo = cellOf(0), hi = lo;
     for (std::size_t i = 1; i < count; ++i) {
         const Cell c = cellOf(i);
@@ -215,9 +218,14 @@ void CapSegmentIndex::Build(const std::vector<engine::Vector3>& points) {
                             found.push_back({static_cast<int>(index / 2), !isEnd, isEnd, 0, 0});
                         }
                     }
-            if (found.size() > 1)
-                std::sort(found.begin(), found.end(),
-                          [](const Candidate& a, const Candidate& b) { return a.segment < b.segment; });
+            auto bySegment = [](const Candidate& a, const Candidate& b) { return a.segment < b.segment; };
+            if (found.size() > 16) {
+                std::sort(found.begin(), found.end(), bySegment);
+            } else {
+                for (std::size_t i = 1; i < found.size(); ++i) // mostly a few: insertion sort
+                    for (std::size_t j = i; j > 0 && bySegment(found[j], found[j - 1]); --j)
+                        std::swap(found[j], found[j - 1]);
+            }
         }
         // Both ends of one segment may match: merge them into one candidate.
         const auto begin = static_cast<std::uint32_t>(_near.size());

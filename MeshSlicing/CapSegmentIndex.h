@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -78,6 +79,7 @@ private:
     std::vector<Candidate> _near;
     // Working buffers of Build, kept for the next one.
     std::vector<Entry> _sorted;
+    std::vector<std::array<std::int64_t, 3>> _cells;
     std::vector<Keyed> _keys, _spare;
     std::vector<Candidate> _found;
 };
