@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <semaphore>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
