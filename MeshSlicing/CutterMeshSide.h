@@ -64,6 +64,17 @@ public:
         // A degenerate triangle (dot zero or NaN) keeps its order.
         return engine::Vector3::Dot(winding, faceNormal) < 0.0f;
     }
+    /// {WindsAgainst(points3, -faceNormal), WindsAgainst(points3, faceNormal)}, the one product serving
+    /// both (a cap's triangle is stored on both sides with opposite normals).
+    static std::array<bool, 2> WindsAgainstEither(const std::array<engine::Vector3, 3>& points3,
+                                                  engine::Vector3 faceNormal) {
+        const engine::Vector3 edge1 = points3[1] - points3[0], edge2 = points3[2] - points3[0];
+        // Negating the face normal negates the product exactly, and leaves the margins as they are.
+        if (const int sign = CertainWindingSign(edge1, edge2, faceNormal)) return {sign > 0, sign < 0};
+        const engine::Vector3 winding =
+            engine::Vector3::Cross(engine::Vector3::Normalize(edge1), engine::Vector3::Normalize(edge2));
+        return {engine::Vector3::Dot(winding, -faceNormal) < 0.0f, engine::Vector3::Dot(winding, faceNormal) < 0.0f};
+    }
     /// Makes room for `triangles` more triangles at the end of sub-mesh `submesh` (and of `Triangles`)
     /// in one step, and returns the number of the first new vertex. The new vertices stay zero until
     /// written with SetTriangle or CopyTriangle. Throws engine::IndexOutOfRangeException when the
@@ -74,7 +85,12 @@ public:
     void SetTriangle(std::size_t base, const std::array<engine::Vector3, 3>& points3,
                      const std::array<engine::Vector3, 3>& normals3, const std::array<engine::Vector2, 3>& uvs3,
                      const std::array<engine::BoneWeight, 3>& boneWeights3, engine::Vector3 faceNormal) {
-        const bool reversed = WindsAgainst(points3, faceNormal);
+        SetTriangleInOrder(base, WindsAgainst(points3, faceNormal), points3, normals3, uvs3, boneWeights3);
+    }
+    /// SetTriangle for a caller that knows WindsAgainst(points3, faceNormal) already: `reversed`.
+    void SetTriangleInOrder(std::size_t base, bool reversed, const std::array<engine::Vector3, 3>& points3,
+                            const std::array<engine::Vector3, 3>& normals3, const std::array<engine::Vector2, 3>& uvs3,
+                            const std::array<engine::BoneWeight, 3>& boneWeights3) {
         const bool weights = StoresBoneWeights();
         for (std::size_t corner = 0; corner < 3; ++corner) {
             const std::size_t i = reversed ? 2 - corner : corner;

@@ -279,7 +279,35 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
     triangleSides.resize(triangleCount);
     std::size_t triangle = 0;
     SubMeshCounts total;
-    for (int k = 0; k < subMeshCount; ++k) {
+    // Mostly every list is whole and every index lies inside the arrays: one branch-free pass per list
+    // finds that out, and the counting then needs no check per corner. Otherwise the checking loop below
+    // reports the first fault in list order.
+    bool allValid = true;
+    for (int k = 0; k < subMeshCount && allValid; ++k) {
+        const std::vector<int>& indices = victimMesh.GetIndices(k);
+        unsigned largest = 0; // a negative index turns into one far beyond any array
+        for (const int p : indices) largest = std::max(largest, static_cast<unsigned>(p));
+        allValid = indices.size() % 3 == 0 && (indices.empty() || static_cast<std::size_t>(largest) < usable);
+    }
+    for (int k = 0; k < subMeshCount && allValid; ++k) {
+        const std::vector<int>& indices = victimMesh.GetIndices(k);
+        std::size_t bySum[4] = {0, 0, 0, 0};
+        const int* p = indices.data();
+        for (const int* end = p + indices.size(); p != end; p += 3) {
+            const unsigned sideSum = vertexSides[static_cast<unsigned>(p[0])] + vertexSides[static_cast<unsigned>(p[1])] +
+                                     vertexSides[static_cast<unsigned>(p[2])];
+            triangleSides[triangle++] = static_cast<unsigned char>(sideSum);
+            ++bySum[sideSum];
+        }
+        SubMeshCounts& c = counts[static_cast<std::size_t>(k)];
+        c.left = bySum[3];
+        c.right = bySum[0];
+        c.crossed = bySum[1] + bySum[2];
+        total.left += c.left;
+        total.right += c.right;
+        total.crossed += c.crossed;
+    }
+    for (int k = 0; k < subMeshCount && !allValid; ++k) {
         const std::vector<int>& indices = victimMesh.GetIndices(k);
         SubMeshCounts& c = counts[static_cast<std::size_t>(k)];
         for (std::size_t i = 0; i < indices.size(); i += 3) {
@@ -561,8 +589,9 @@ void MeshCut::FillCapAt(MeshCutData& data, std::size_t leftBase, std::size_t rig
         const std::array<Vector2, 3> uvs{uvOf(a), uvOf(b), centreUv};
         const std::array<BoneWeight, 3> boneWeights{weights ? rimWeights[i] : BoneWeight{},
                                                     weights ? rimWeights[next] : BoneWeight{}, centreWeight};
-        data.LeftSide.SetTriangle(leftBase + i * 3, points, {-n, -n, -n}, uvs, boneWeights, -n);
-        data.RightSide.SetTriangle(rightBase + i * 3, points, {n, n, n}, uvs, boneWeights, n);
+        const auto [leftReversed, rightReversed] = CutterMeshSide::WindsAgainstEither(points, n);
+        data.LeftSide.SetTriangleInOrder(leftBase + i * 3, leftReversed, points, {-n, -n, -n}, uvs, boneWeights);
+        data.RightSide.SetTriangleInOrder(rightBase + i * 3, rightReversed, points, {n, n, n}, uvs, boneWeights);
     }
 }
 
