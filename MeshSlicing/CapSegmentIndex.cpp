@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace MeshCutter {
 
@@ -74,6 +75,8 @@ bool EntryLess(const Entry& a, const Entry& b) {
 
 // Below this many points a comparison sort beats the radix passes' fixed cost.
 constexpr std::size_t kRadixMinimum = 256;
+// Up to this many points, sorting along one axis beats the grid's fixed cost.
+constexpr std::size_t kAxisMaximum = 1024;
 } // namespace
 
 // Fills _sorted with the points sorted by cell, then bits, then number. When the cells span less than
@@ -161,12 +164,137 @@ void CapSegmentIndex::SortPoints(const std::vector<engine::Vector3>& points) {
 }
 
 void CapSegmentIndex::Build(const std::vector<engine::Vector3>& points) {
-    const std::size_t count = points.size();
-    _classOf.resize(count);
+    _classOf.resize(points.size());
     _classNear.clear();
     _classPoint.clear();
     _near.clear();
+    if (points.size() <= kAxisMaximum && BuildAlongAxis(points)) {
+        FillCandidateClasses();
+        return;
+    }
+    _classNear.clear();
+    _classPoint.clear();
+    _near.clear();
+    BuildByGrid(points);
+    FillCandidateClasses();
+}
 
+void CapSegmentIndex::FillCandidateClasses() {
+    for (Candidate& c : _near) {
+        const auto start = static_cast<std::size_t>(c.segment) * 2;
+        c.startClass = _classOf[start];
+        c.endClass = _classOf[start + 1];
+    }
+}
+
+void CapSegmentIndex::AddClass(engine::Vector3 point) {
+    std::vector<Candidate>& found = _found;
+    auto bySegment = [](const Candidate& a, const Candidate& b) { return a.segment < b.segment; };
+    if (found.size() > 16) {
+        std::sort(found.begin(), found.end(), bySegment);
+    } else {
+        for (std::size_t i = 1; i < found.size(); ++i) // mostly a few: insertion sort
+            for (std::size_t j = i; j > 0 && bySegment(found[j], found[j - 1]); --j) std::swap(found[j], found[j - 1]);
+    }
+    // Both ends of one segment may match: merge them into one candidate.
+    const auto begin = static_cast<std::uint32_t>(_near.size());
+    for (const Candidate& c : found) {
+        if (_near.size() > begin && _near.back().segment == c.segment) {
+            _near.back().startMatches |= c.startMatches;
+            _near.back().endMatches |= c.endMatches;
+        } else {
+            _near.push_back(c);
+        }
+    }
+    _classNear.emplace_back(begin, static_cast<std::uint32_t>(_near.size()));
+    _classPoint.push_back(point);
+}
+
+bool CapSegmentIndex::BuildAlongAxis(const std::vector<engine::Vector3>& points) {
+    const std::size_t count = points.size();
+    if (count == 0) return true;
+    // The axis along which the finite coordinates spread widest: a cap lies in the blade's plane, so
+    // its points crowd at most one axis (the one along the blade's normal).
+    float lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = std::numeric_limits<float>::max();
+        hi[a] = -std::numeric_limits<float>::max();
+    }
+    for (const engine::Vector3& p : points) {
+        const float v[3] = {p.x, p.y, p.z};
+        for (int a = 0; a < 3; ++a)
+            if (std::isfinite(v[a])) {
+                lo[a] = std::min(lo[a], v[a]);
+                hi[a] = std::max(hi[a], v[a]);
+            }
+    }
+    int axis = 0;
+    double widest = -1.0;
+    for (int a = 0; a < 3; ++a) {
+        const double spread = static_cast<double>(hi[a]) - static_cast<double>(lo[a]);
+        if (spread > widest) {
+            widest = spread;
+            axis = a;
+        }
+    }
+    auto coordinate = [axis](const engine::Vector3& p) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; };
+    // Keys in the coordinate's order (negative NaNs first, then -infinity up to +infinity, then
+    // positive NaNs), then by number.
+    std::vector<Keyed>& keys = _keys;
+    keys.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(coordinate(points[i]));
+        const std::uint32_t ordered = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+        keys[i] = {std::uint64_t{ordered} << 32 | i, static_cast<std::uint32_t>(i)};
+    }
+    std::sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    std::vector<double>& along = _along; // the coordinates in sorted order, for the reach scans
+    along.resize(count);
+    for (std::size_t i = 0; i < count; ++i) along[i] = coordinate(points[keys[i].entry]);
+
+    constexpr std::uint32_t kNoClass = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < count; ++i) _classOf[i] = kNoClass;
+    // Approximately equal points differ by less than 1.0001e-5 along the axis; along the sorted keys the
+    // distance only grows (a NaN or an infinite difference ends the reach: such points equal nothing).
+    constexpr double kAxisReach = 2e-5;
+    // Checks beyond this many per point mean a crowded axis, where the grid is cheaper.
+    const std::size_t budget = count * 8 + 64;
+    std::size_t checks = 0;
+    std::vector<Candidate>& found = _found;
+    for (std::size_t s = 0; s < count; ++s) {
+        const std::uint32_t first = keys[s].entry;
+        if (_classOf[first] != kNoClass) continue;
+        const auto exactClass = static_cast<std::uint32_t>(_classNear.size());
+        const engine::Vector3 point = points[first];
+        // The class: the points with the same bits, which share the key's coordinate and follow.
+        for (std::size_t t = s; t < count && keys[t].key >> 32 == keys[s].key >> 32; ++t)
+            if (engine::Vector3::ExactlyEqual(points[keys[t].entry], point)) _classOf[keys[t].entry] = exactClass;
+        found.clear();
+        if (!std::isnan(point.x) && !std::isnan(point.y) && !std::isnan(point.z)) { // NaN equals nothing
+            const double at = along[s];
+            auto check = [&](std::size_t t) {
+                const std::uint32_t index = keys[t].entry;
+                if (!(points[index] == point)) return;
+                const bool isEnd = (index & 1u) != 0;
+                found.push_back({static_cast<int>(index / 2), !isEnd, isEnd, 0, 0});
+            };
+            for (std::size_t t = s; t-- > 0 && at - along[t] <= kAxisReach;) {
+                check(t);
+                ++checks;
+            }
+            for (std::size_t t = s; t < count && along[t] - at <= kAxisReach; ++t) {
+                check(t);
+                ++checks;
+            }
+            if (checks > budget) return false;
+        }
+        AddClass(point);
+    }
+    return true;
+}
+
+void CapSegmentIndex::BuildByGrid(const std::vector<engine::Vector3>& points) {
+    const std::size_t count = points.size();
     SortPoints(points);
     const std::vector<Entry>& sorted = _sorted;
 
@@ -218,36 +346,11 @@ void CapSegmentIndex::Build(const std::vector<engine::Vector3>& points) {
                             found.push_back({static_cast<int>(index / 2), !isEnd, isEnd, 0, 0});
                         }
                     }
-            auto bySegment = [](const Candidate& a, const Candidate& b) { return a.segment < b.segment; };
-            if (found.size() > 16) {
-                std::sort(found.begin(), found.end(), bySegment);
-            } else {
-                for (std::size_t i = 1; i < found.size(); ++i) // mostly a few: insertion sort
-                    for (std::size_t j = i; j > 0 && bySegment(found[j], found[j - 1]); --j)
-                        std::swap(found[j], found[j - 1]);
-            }
         }
-        // Both ends of one segment may match: merge them into one candidate.
-        const auto begin = static_cast<std::uint32_t>(_near.size());
-        for (const Candidate& c : found) {
-            if (_near.size() > begin && _near.back().segment == c.segment) {
-                _near.back().startMatches |= c.startMatches;
-                _near.back().endMatches |= c.endMatches;
-            } else {
-                _near.push_back(c);
-            }
-        }
-        const auto end = static_cast<std::uint32_t>(_near.size());
         const auto exactClass = static_cast<std::uint32_t>(_classNear.size());
-        _classNear.emplace_back(begin, end);
-        _classPoint.push_back(point);
+        AddClass(point);
         for (std::size_t r = s; r < runEnd; ++r) _classOf[sorted[r].index] = exactClass;
         s = runEnd;
-    }
-    for (Candidate& c : _near) {
-        const auto start = static_cast<std::size_t>(c.segment) * 2;
-        c.startClass = _classOf[start];
-        c.endClass = _classOf[start + 1];
     }
 }
 

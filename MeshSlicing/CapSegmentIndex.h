@@ -71,6 +71,15 @@ private:
     };
 
     void SortPoints(const std::vector<engine::Vector3>& points);
+    // Build for a few points: sorted along one axis, each class checks the points within reach along
+    // it. False, with nothing built, when too many points crowd that axis (then the grid serves).
+    bool BuildAlongAxis(const std::vector<engine::Vector3>& points);
+    void BuildByGrid(const std::vector<engine::Vector3>& points);
+    // Sorts `found` by segment and appends it to _near, both ends of one segment merged into one
+    // candidate; records the class's range and point.
+    void AddClass(engine::Vector3 point);
+    // Gives every candidate the classes of its segment's ends.
+    void FillCandidateClasses();
 
     // Per point its exact class; per class its range of _near and its point.
     std::vector<std::uint32_t> _classOf;
@@ -82,6 +91,7 @@ private:
     std::vector<std::array<std::int64_t, 3>> _cells;
     std::vector<Keyed> _keys, _spare;
     std::vector<Candidate> _found;
+    std::vector<double> _along;
 };
 
 } // namespace MeshCutter

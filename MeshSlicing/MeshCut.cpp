@@ -283,11 +283,14 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
     // finds that out, and the counting then needs no check per corner. Otherwise the checking loop below
     // reports the first fault in list order.
     bool allValid = true;
+    // A negative index turns into one far beyond any array. (Beyond 2^32 - 1 usable vertices every
+    // index is flagged here, and the checking loop decides.)
+    const auto limit = static_cast<std::uint32_t>(std::min<std::size_t>(usable, 0xFFFFFFFFu));
     for (int k = 0; k < subMeshCount && allValid; ++k) {
         const std::vector<int>& indices = victimMesh.GetIndices(k);
-        unsigned largest = 0; // a negative index turns into one far beyond any array
-        for (const int p : indices) largest = std::max(largest, static_cast<unsigned>(p));
-        allValid = indices.size() % 3 == 0 && (indices.empty() || static_cast<std::size_t>(largest) < usable);
+        std::uint32_t outside = 0;
+        for (const int p : indices) outside |= static_cast<std::uint32_t>(static_cast<std::uint32_t>(p) >= limit);
+        allValid = indices.size() % 3 == 0 && outside == 0;
     }
     for (int k = 0; k < subMeshCount && allValid; ++k) {
         const std::vector<int>& indices = victimMesh.GetIndices(k);
