@@ -97,6 +97,11 @@ TEST_F(Enemies, AKnockAwayLeavesOneDeadMaterialAndHidesTheBodyOnceOutOfView) {
     EXPECT_FALSE(enemy->GetComponent<EnemyController>()->enabled());
     EXPECT_FALSE(enemy->GetComponent<engine::CapsuleCollider>()->enabled());
     EXPECT_TRUE(enemy->activeSelf()) << "still in view";
+    // The template's body is thrown: up and away from the player, who stands towards -z.
+    const engine::Vector3 hitAt = enemy->transform().position();
+    Frames(6);
+    EXPECT_GT(enemy->transform().position().y - hitAt.y, 0.5f) << "thrown up";
+    EXPECT_GT(enemy->transform().position().z - hitAt.z, 0.5f) << "and away from the player";
 
     camera->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
     Frame();

@@ -37,14 +37,18 @@ json Prop(const std::string& name, float mass) {
                    Component(3, "Rigidbody", {{"mass", mass}, {"isKinematic", true}, {"useGravity", false}})}}});
 }
 
-// An enemy body: a kinematic body with a capsule on the living-enemy layer, and the skinned model
-// with its animation player below it.
+// The engine's constraint flags for a body that may not turn (x, y and z rotation frozen).
+constexpr int kFreezeRotation = (1 << 4) | (1 << 5) | (1 << 6);
+
+// An enemy body: a heavy body under gravity that stands upright (the knock-away releases its
+// constraints, spins it and throws it), with a capsule on the living-enemy layer, and the skinned
+// model with its animation player below it.
 json Enemy(const std::string& name, float radius, float height) {
     return File({{"id", 1},
                  {"name", name},
                  {"layer", kLivingEnemy},
                  {"components",
-                  {Component(2, "Rigidbody", {{"mass", 1.0}, {"isKinematic", true}, {"useGravity", false}}),
+                  {Component(2, "Rigidbody", {{"mass", 60.0}, {"constraints", kFreezeRotation}}),
                    Component(3, "CapsuleCollider", {{"center", {0.0, height * 0.5f, 0.0}}, {"radius", radius}, {"height", height}})}},
                  {"children", {{{"id", 4}, {"model", "Models/" + name}, {"layer", kLivingEnemy},
                                 {"components", {{{"id", 5}, {"type", "AnimationPlayer"}}}}}}}});
