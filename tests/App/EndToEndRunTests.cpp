@@ -10,10 +10,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "AndroidModules/MAXAds/MAXAdsPlugin_AndroidTesting.h"
-#include "AndroidModules/MAXRemoteConfig/MAXRemoteConfigTesting.h"
-#include "AndroidModules/MAXSdk/MAXAdsInitializerTesting.h"
-#include "AndroidModules/MAXSdk/MAXAdsModuleBehaviourTesting.h"
 #include "App/DesktopApp.h"
 #include "App/InputScript.h"
 #include "App/Options.h"
@@ -46,11 +42,6 @@
 #include "Game/StartLevelSignal.h"
 #include "Game/StartupFixture.h"
 #include "Managers/Ads/AdManagerTesting.h"
-#include "Managers/Consent/GDPRConsentManagerTesting.h"
-#include "Managers/Consent/GDPRConsentModuleRegistryTesting.h"
-#include "Managers/Framework/ManagerBaseTesting.h"
-#include "Managers/Framework/ManagerModuleCacheTesting.h"
-#include "Managers/Framework/ManagersBehaviourTesting.h"
 
 using namespace Vortane;
 
@@ -86,7 +77,6 @@ protected:
     static constexpr std::int32_t kSeed = 16;
 
     EndToEnd() {
-        ForgetTheAdSdk();
         ProjectInstallerTesting::SetAdsManagerStarter({});
         // Each look at the clock comes half a minute after the one before: the interval between
         // interstitials never holds a request back, whatever the run's pace.
@@ -96,16 +86,6 @@ protected:
     ~EndToEnd() override {
         runtime.reset(); // while the simulated device is still there, as the start-up tests do
         Torvask::AdManagerTesting::SetClock({});
-        ForgetTheAdSdk();
-    }
-
-    /// The ad SDK's start and the ads module's Android objects belong to one device: each run
-    /// starts them afresh on its own.
-    static void ForgetTheAdSdk() {
-        Torvask::MAXAdsInitializerTesting::Reset();
-        Torvask::MAXAdsModuleBehaviourTesting::Reset();
-        Torvask::MAXAdsPlugin_AndroidTesting::Reset();
-        Torvask::MAXRemoteConfigTesting::Reset();
     }
 
     /// Boots as the program does and plays `script` for `frames` frames.
@@ -363,20 +343,7 @@ protected:
     testing_support::TempFolder out;
 
 private:
-    static void Forget() {
-        Torvask::GDPRConsentManagerTesting::Reset();
-        Torvask::GDPRConsentModuleRegistryTesting::Reset();
-        Torvask::ManagersBehaviourTesting::Reset();
-        Torvask::ManagerModuleCacheTesting::Reset();
-        Torvask::ManagerBaseTesting::Reset<Torvask::AdManager>();
-        Torvask::ManagerBaseTesting::Reset<Torvask::AnalyticsManager>();
-        Torvask::ManagerBaseTesting::Reset<Torvask::TrackingManager>();
-        Torvask::MAXAdsInitializerTesting::Reset();
-        Torvask::MAXAdsModuleBehaviourTesting::Reset();
-        Torvask::MAXAdsPlugin_AndroidTesting::Reset();
-        Torvask::MAXRemoteConfigTesting::Reset();
-        LevelProgressSaveData::ForgetInstance();
-    }
+    static void Forget() { game_testing::ForgetProcessState(); }
 };
 
 // The cleared panel dims the level and shows its next button where the script presses it; the

@@ -26,9 +26,6 @@
 #include "Game/Scenes/Game/Player.h"
 #include "Game/Scenes/Game/PlayerCharacter.h"
 #include "Game/StartupFixture.h"
-#include "Managers/Ads/AdManager.h"
-#include "Managers/Analytics/AnalyticsManager.h"
-#include "Managers/Tracking/TrackingManager.h"
 
 using namespace Vortane;
 
@@ -153,14 +150,7 @@ protected:
     /// A new runtime and a service kit and progress from nothing, as for a new program run.
     void Restart() {
         runtime.reset();
-        Torvask::GDPRConsentManagerTesting::Reset();
-        Torvask::GDPRConsentModuleRegistryTesting::Reset();
-        Torvask::ManagersBehaviourTesting::Reset();
-        Torvask::ManagerModuleCacheTesting::Reset();
-        Torvask::ManagerBaseTesting::Reset<Torvask::AdManager>();
-        Torvask::ManagerBaseTesting::Reset<Torvask::AnalyticsManager>();
-        Torvask::ManagerBaseTesting::Reset<Torvask::TrackingManager>();
-        LevelProgressSaveData::ForgetInstance();
+        game_testing::ForgetProcessState();
         runtime = std::make_unique<engine::Runtime>(testing_support::OptionsFor(data.path()));
     }
 };

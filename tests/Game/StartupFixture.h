@@ -2,6 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "AndroidModules/MAXAds/MAXAdsPlugin_AndroidTesting.h"
+#include "AndroidModules/MAXRemoteConfig/MAXRemoteConfigTesting.h"
+#include "AndroidModules/MAXSdk/MAXAdsInitializerTesting.h"
+#include "AndroidModules/MAXSdk/MAXAdsModuleBehaviourTesting.h"
 #include "AndroidModules/Simulated/SimulatedVendorSdks.h"
 #include "Engine/Android/SimulatedAndroidScope.h"
 #include "Engine/Math/Color.h"
@@ -25,6 +29,25 @@
 #include "Managers/Framework/ManagersBehaviourTesting.h"
 
 namespace game_testing {
+
+/// Forgets what the service kit, the ad SDK's Android objects and the saved progress keep for the
+/// whole process, as for a new run of the program.
+inline void ForgetProcessState() {
+    Torvask::GDPRConsentManagerTesting::Reset();
+    Torvask::GDPRConsentModuleRegistryTesting::Reset(); // the boot registers the consent module
+    Torvask::ManagersBehaviourTesting::Reset();
+    Torvask::ManagerModuleCacheTesting::Reset();
+    Torvask::ManagerBaseTesting::Reset<Torvask::AdManager>();
+    // The project installer starts these two as well: each run gets managers of its own.
+    Torvask::ManagerBaseTesting::Reset<Torvask::AnalyticsManager>();
+    Torvask::ManagerBaseTesting::Reset<Torvask::TrackingManager>();
+    // The ad SDK's start and the ads module's Android objects belong to one device.
+    Torvask::MAXAdsInitializerTesting::Reset();
+    Torvask::MAXAdsModuleBehaviourTesting::Reset();
+    Torvask::MAXAdsPlugin_AndroidTesting::Reset();
+    Torvask::MAXRemoteConfigTesting::Reset();
+    Vortane::LevelProgressSaveData::ForgetInstance();
+}
 
 /// The inert ad module, noting the calls that the start-up makes of it.
 class RecordingAdModule : public Torvask::DummyAdModule {
@@ -72,17 +95,7 @@ protected:
     }
 
 private:
-    static void ResetProcessState() {
-        Torvask::GDPRConsentManagerTesting::Reset();
-        Torvask::GDPRConsentModuleRegistryTesting::Reset(); // the boot registers the consent module
-        Torvask::ManagersBehaviourTesting::Reset();
-        Torvask::ManagerModuleCacheTesting::Reset();
-        Torvask::ManagerBaseTesting::Reset<Torvask::AdManager>();
-        // The project installer starts these two as well: each test gets managers of its own.
-        Torvask::ManagerBaseTesting::Reset<Torvask::AnalyticsManager>();
-        Torvask::ManagerBaseTesting::Reset<Torvask::TrackingManager>();
-        Vortane::LevelProgressSaveData::ForgetInstance();
-    }
+    static void ResetProcessState() { ForgetProcessState(); }
 };
 
 } // namespace game_testing
