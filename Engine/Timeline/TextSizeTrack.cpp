@@ -10,17 +10,11 @@
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Timeline/FrameData.h"
 #include "Engine/Timeline/PlayableGraph.h"
+#include "Engine/Timeline/ValueClipBlend.h"
 #include "Engine/UI/Text.h"
 
 namespace engine {
 namespace {
-
-// The factor one clip asks for.
-class TextSizeClipBehaviour final : public PlayableBehaviour {
-public:
-    explicit TextSizeClipBehaviour(float value) : scale(value) {}
-    const float scale;
-};
 
 // Blends the clips' factors on the text's own size and hands that size back at the stop.
 class TextSizeMixer final : public PlayableBehaviour {
@@ -35,17 +29,7 @@ public:
         // A size that is no longer the one the track set was set by someone else: that is the
         // text's own size from now on.
         if (!_assigned || text->fontSize() != *_assigned) _own = text->fontSize();
-        float weighted = 0.0f;
-        float total = 0.0f;
-        for (int i = 0; i < playable.GetInputCount(); ++i) {
-            const Playable* input = playable.GetInput(i);
-            const auto* clip = input ? input->GetBehaviour<TextSizeClipBehaviour>() : nullptr;
-            if (!clip) continue;
-            const float weight = playable.GetInputWeight(i) * info.effectiveWeight;
-            weighted += weight * clip->scale;
-            total += weight;
-        }
-        const float factor = weighted + std::max(0.0f, 1.0f - total);
+        const float factor = BlendClipValues(playable, info, 1.0f);
         const int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(_own) * factor)));
         text->SetFontSize(size);
         _assigned = size;
@@ -68,7 +52,7 @@ private:
 } // namespace
 
 Playable& TextSizePlayableAsset::CreatePlayable(PlayableGraph& graph, SceneObject*) {
-    return graph.CreatePlayable(std::make_shared<TextSizeClipBehaviour>(scale));
+    return graph.CreatePlayable(std::make_shared<ValueClipBehaviour>(scale));
 }
 
 ClipCaps TextSizePlayableAsset::clipCaps() const { return ClipCaps::Blending; }

@@ -1,6 +1,5 @@
 #include "Engine/Timeline/TimeScaleTrack.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -9,16 +8,10 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Timeline/FrameData.h"
 #include "Engine/Timeline/PlayableGraph.h"
+#include "Engine/Timeline/ValueClipBlend.h"
 
 namespace engine {
 namespace {
-
-// The value one clip asks for.
-class TimeScaleClipBehaviour final : public PlayableBehaviour {
-public:
-    explicit TimeScaleClipBehaviour(float value) : timeScale(value) {}
-    const float timeScale;
-};
 
 // Blends the clips' values with the game's own time scale and hands that back at the stop.
 class TimeScaleMixer final : public PlayableBehaviour {
@@ -30,17 +23,7 @@ public:
         // A clock that no longer shows what the track set was set by someone else: that is the
         // game's own time scale from now on.
         if (!_assigned || clock != *_assigned) _own = clock;
-        float weighted = 0.0f;
-        float total = 0.0f;
-        for (int i = 0; i < playable.GetInputCount(); ++i) {
-            const Playable* input = playable.GetInput(i);
-            const auto* clip = input ? input->GetBehaviour<TimeScaleClipBehaviour>() : nullptr;
-            if (!clip) continue;
-            const float weight = playable.GetInputWeight(i) * info.effectiveWeight;
-            weighted += weight * clip->timeScale;
-            total += weight;
-        }
-        float value = weighted + std::max(0.0f, 1.0f - total) * _own;
+        float value = BlendClipValues(playable, info, _own);
         if (!std::isfinite(value) || value < 0.0f) value = _own;
         clock = value;
         _assigned = value;
@@ -60,7 +43,7 @@ private:
 } // namespace
 
 Playable& TimeScalePlayableAsset::CreatePlayable(PlayableGraph& graph, SceneObject*) {
-    return graph.CreatePlayable(std::make_shared<TimeScaleClipBehaviour>(timeScale));
+    return graph.CreatePlayable(std::make_shared<ValueClipBehaviour>(timeScale));
 }
 
 ClipCaps TimeScalePlayableAsset::clipCaps() const { return ClipCaps::Blending; }
