@@ -11,11 +11,9 @@
 // (tests/Game/LevelSoakTests.cpp, `make soak`).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <random>
 
-#include "Engine/Core/Application.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Inject/SignalBus.h"
 #include "Game/EnterGoalSignal.h"
@@ -25,6 +23,7 @@
 #include "Game/UIGoToNextLevelSignal.h"
 #include "Game/UIRetrySignal.h"
 #include "GameRun.h"
+#include "tests/Support/RandomFinger.h"
 
 namespace {
 
@@ -39,29 +38,12 @@ End PlayRandomly(bench_game::GameRun& game, std::mt19937& random, int frames) {
     auto bus = game.SceneContainer()->Resolve<engine::SignalBus>();
     auto dropped = bus->Subscribe<Vortane::PlayerDroppedDownSignal>([&end](const auto&) { end = End::Drop; });
     auto reached = bus->Subscribe<Vortane::EnterGoalSignal>([&end](const auto&) { end = End::Goal; });
-    auto& input = game.runtime->input();
-    const float width = static_cast<float>(engine::Screen::width());
-    const float height = static_cast<float>(engine::Screen::height());
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    bool pressed = false;
-    engine::Vector3 finger;
+    testing_support::RandomFinger finger;
     for (int i = 0; i < frames && end == End::None; ++i) {
-        if (!pressed && unit(random) < 0.08f) {
-            finger = {width * unit(random), height * (0.2f + 0.6f * unit(random)), 0.0f};
-            input.SetPointerPosition(finger);
-            input.PressPointer();
-            pressed = true;
-        } else if (pressed && unit(random) < 0.04f) {
-            input.ReleasePointer();
-            pressed = false;
-        } else if (pressed) {
-            finger.x = std::clamp(finger.x + width * (unit(random) - 0.5f) * 0.08f, 0.0f, width);
-            finger.y = std::clamp(finger.y + height * (unit(random) - 0.2f) * 0.03f, 0.0f, height);
-            input.SetPointerPosition(finger);
-        }
+        finger.Step(game.runtime->input(), random);
         game.Frame();
     }
-    if (pressed) input.ReleasePointer();
+    finger.Lift(game.runtime->input());
     game.Frame();
     dropped.Dispose();
     reached.Dispose();

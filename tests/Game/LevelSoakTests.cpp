@@ -4,7 +4,6 @@
 // random. Under the sanitizers (make test-sanitize) this is the check that no task, cut answer or
 // destroyed object outlives its memory across loads. VORTANE_SOAK_LOADS sets the number of loads
 // (`make soak` runs 100); the suite runs 10.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Engine/Core/Application.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Inject/DiContainer.h"
@@ -30,6 +28,7 @@
 #include "Game/UIGoToNextLevelSignal.h"
 #include "Game/UIRetrySignal.h"
 #include "StartupFixture.h"
+#include "Support/RandomFinger.h"
 
 using namespace Vortane;
 
@@ -67,39 +66,18 @@ protected:
     /// Up to `frames` frames of random play, until the level ends: a finger goes down somewhere,
     /// drags about (mostly up the screen, where the player runs) and lifts again.
     void PlayRandomly(int frames) {
-        auto& input = runtime->input();
-        const float width = static_cast<float>(engine::Screen::width());
-        const float height = static_cast<float>(engine::Screen::height());
-        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
         for (int i = 0; i < frames && end == End::None; ++i) {
-            if (!pressed && unit(random) < 0.08f) {
-                finger = {width * unit(random), height * (0.2f + 0.6f * unit(random)), 0.0f};
-                input.SetPointerPosition(finger);
-                input.PressPointer();
-                pressed = true;
-            } else if (pressed && unit(random) < 0.04f) {
-                input.ReleasePointer();
-                pressed = false;
-            } else if (pressed) {
-                finger.x = std::clamp(finger.x + width * (unit(random) - 0.5f) * 0.08f, 0.0f, width);
-                finger.y = std::clamp(finger.y + height * (unit(random) - 0.2f) * 0.03f, 0.0f, height);
-                input.SetPointerPosition(finger);
-            }
+            finger.Step(runtime->input(), random);
             Frame();
         }
-        if (pressed) {
-            input.ReleasePointer();
-            pressed = false;
-            Frame();
-        }
+        if (finger.Lift(runtime->input())) Frame();
     }
 
     int gameLoads = 0;
     int starts = 0, kills = 0, drops = 0, goals = 0;
     enum class End { None, Drop, Goal } end = End::None;
     std::mt19937 random{1616};
-    bool pressed = false;
-    engine::Vector3 finger;
+    testing_support::RandomFinger finger;
 };
 
 TEST_F(LevelSoak, LoadsLevelAfterLevelWithRandomPlayAndEndsEachCleanly) {
