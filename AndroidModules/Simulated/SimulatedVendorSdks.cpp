@@ -18,7 +18,9 @@ std::shared_ptr<engine::android::JavaHost> SimulatedVendorSdks::MakeDesktopHost(
     SimulatedSdkSettings settings;
     if (const char* eea = std::getenv("VORTANE_ANDROID_IN_EEA"); eea && std::string_view(eea) == "1")
         settings.consentDialogState = "APPLIES";
-    return std::make_shared<SimulatedAndroidRuntime>(engine::android::SimulatedAndroidSettings{},
+    engine::android::SimulatedAndroidSettings device;
+    device.recordCalls = false; // the program reads no records
+    return std::make_shared<SimulatedAndroidRuntime>(std::move(device),
                                                      std::vector<std::shared_ptr<engine::android::SimulatedClassSet>>{
                                                          std::make_shared<SimulatedVendorSdks>(std::move(settings))});
 }

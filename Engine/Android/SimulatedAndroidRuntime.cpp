@@ -1,6 +1,7 @@
 #include "Engine/Android/SimulatedAndroidRuntime.h"
 
 #include <future>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -169,7 +170,7 @@ std::shared_ptr<SimulatedObject> SimulatedAndroidRuntime::AsSimulated(const Obje
 
 void SimulatedAndroidRuntime::Record(JavaCall call) {
     std::lock_guard lock(_mutex);
-    _calls.push_back(std::move(call));
+    if (_settings.recordCalls) _calls.push_back(std::move(call));
 }
 
 std::optional<JavaValue> SimulatedAndroidRuntime::AnswerFor(const std::string& className, const std::string& declaringClass,
@@ -248,11 +249,13 @@ JavaValue SimulatedAndroidRuntime::Dispatch(JavaCall::Kind kind, const std::stri
         Record(call);
         return *answer;
     }
-    std::size_t index;
+    std::size_t index = std::numeric_limits<std::size_t>::max();
     {
         std::lock_guard lock(_mutex);
-        index = _calls.size();
-        _calls.push_back(call);
+        if (_settings.recordCalls) {
+            index = _calls.size();
+            _calls.push_back(call);
+        }
     }
     if (!found->body) return {};
     try {

@@ -40,6 +40,9 @@ struct SimulatedAndroidSettings {
     /// The app's own directories as getCanonicalPath reports them.
     std::string filesDir = "/data/user/0/com.vortane.runner/files";
     std::string cacheDir = "/data/user/0/com.vortane.runner/cache";
+    /// Whether calls are recorded for Calls() and CallsTo(); a host that nobody reads (the desktop
+    /// program's) leaves it off, so that a long run does not keep every call it ever made.
+    bool recordCalls = true;
 };
 
 /// One call that crossed the bridge, as the simulated runtime recorded it.

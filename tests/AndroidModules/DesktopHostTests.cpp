@@ -32,6 +32,7 @@ std::string DesktopStartState() {
     JavaClass("com.applovin.sdk.AppLovinSdk").CallStatic<JavaObject>("getInstance", AndroidBridge::CurrentActivity()).Call("initializeSdk", listener);
     host->WaitForIdle();
     EXPECT_TRUE(host->ClassSet<Torvask::SimulatedVendorSdks>()->settings().automaticCallbacks);
+    EXPECT_TRUE(host->Calls().empty()) << "the program reads no records: a long run keeps none";
     host->Shutdown();
     AndroidBridge::SetHost(std::move(previous));
     return listener->state;
