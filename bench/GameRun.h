@@ -14,6 +14,8 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include "Engine/Audio/AudioSystem.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Scene.h"
@@ -61,7 +63,7 @@ inline std::size_t HeapInUseBytes() { return mallinfo2().uordblks + mallinfo2().
 class GameRun {
 public:
     /// Starts the program's runtime; with `draw`, an offscreen context of `width` x `height` pixels
-    /// and the renderers (SkipReason() tells when no context could be made).
+    /// and the renderers (StartUpOrSkip says when no context could be made).
     explicit GameRun(bool draw, int width = 540, int height = 960) {
         _data = std::filesystem::temp_directory_path() / ("vortane-bench-" + std::to_string(getpid()));
         std::filesystem::remove_all(_data);
@@ -102,14 +104,24 @@ public:
         std::filesystem::remove_all(_data, error);
     }
 
-    /// Empty, or why the offscreen context could not be made.
-    const std::string& SkipReason() const { return _skip; }
-
     /// Loads the start-up scene and steps until the game scene has loaded, giving the simulated
     /// SDK's thread real time between frames; false when it has not within `seconds`.
     bool StartUp(double seconds = 30.0) {
         runtime->LoadSceneNow(Vortane::InitializeSceneName);
         return FramesUntilLoads(1, seconds);
+    }
+
+    /// StartUp, or else `state` skipped with the reason (no offscreen context, or no game scene).
+    bool StartUpOrSkip(benchmark::State& state) {
+        if (!_skip.empty()) {
+            state.SkipWithError(_skip.c_str());
+            return false;
+        }
+        if (!StartUp()) {
+            state.SkipWithError("the game scene did not load");
+            return false;
+        }
+        return true;
     }
 
     /// Steps until the game scene has loaded `count` times in all; false after `seconds`.

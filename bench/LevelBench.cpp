@@ -124,14 +124,7 @@ void BM_LevelFrame(benchmark::State& state) {
     const bool submitOnly = !(shot && *shot) && bench_game::DrawWithoutRasterising();
     engine::Random::InitState(16);
     GameRun game(true);
-    if (!game.SkipReason().empty()) {
-        state.SkipWithError(game.SkipReason().c_str());
-        return;
-    }
-    if (!game.StartUp()) {
-        state.SkipWithError("the game scene did not load");
-        return;
-    }
+    if (!game.StartUpOrSkip(state)) return;
     auto* container = LevelContainer(*game.runtime);
     auto scene = game.SceneContainer();
     if (!container || !scene) {

@@ -55,14 +55,7 @@ void BM_LevelLoads(benchmark::State& state) {
     const bool draw = drawText && *drawText;
     engine::Random::InitState(16);
     bench_game::GameRun game(draw);
-    if (!game.SkipReason().empty()) {
-        state.SkipWithError(game.SkipReason().c_str());
-        return;
-    }
-    if (!game.StartUp()) {
-        state.SkipWithError("the game scene did not load");
-        return;
-    }
+    if (!game.StartUpOrSkip(state)) return;
     std::mt19937 random(1616);
     std::uniform_int_distribution<int> playFrames(60, 600);
     long referenceBytes = 0, lastBytes = 0;

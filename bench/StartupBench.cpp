@@ -116,10 +116,7 @@ BENCHMARK(BM_ProcessStart)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_GameSceneLoad(benchmark::State& state) {
     bench_game::GameRun game(false);
-    if (!game.StartUp()) {
-        state.SkipWithError("the game scene did not load");
-        return;
-    }
+    if (!game.StartUpOrSkip(state)) return;
     for (int i = 0; i < 10; ++i) game.Frame();
     std::vector<double> loads;
     for (auto _ : state) {
