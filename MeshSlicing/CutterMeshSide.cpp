@@ -1,8 +1,8 @@
 #include "MeshSlicing/CutterMeshSide.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
-#include <numeric>
 #include <string>
 
 #include "Engine/Errors/Exceptions.h"
@@ -30,21 +30,41 @@ std::vector<int>& CutterMeshSide::SubMeshList(int submesh) {
     return SubIndices[static_cast<std::size_t>(submesh)];
 }
 
+namespace {
+
+// Appends `count` zero elements. resize() value-initialises one element at a time (the math types are not
+// trivial); a ranged insert from a block of zeros is a plain memory copy, several times cheaper.
+template <class T>
+void AppendZeros(std::vector<T>& values, std::size_t count) {
+    constexpr std::size_t kBlock = 512;
+    static const std::array<T, kBlock> zeros{};
+    values.reserve(values.size() + count);
+    while (count > 0) {
+        const std::size_t n = std::min(count, kBlock);
+        values.insert(values.end(), zeros.data(), zeros.data() + n);
+        count -= n;
+    }
+}
+
+} // namespace
+
 std::size_t CutterMeshSide::Grow(std::size_t triangles, int submesh) {
     std::vector<int>& list = SubMeshList(submesh);
     const std::size_t base = Vertices.size();
     const std::size_t size = base + triangles * 3;
-    Vertices.resize(size);
-    Normals.resize(size);
-    UVs.resize(size);
-    if (StoresBoneWeights()) BoneWeights.resize(size);
+    AppendZeros(Vertices, size - base);
+    AppendZeros(Normals, size - base);
+    AppendZeros(UVs, size - base);
+    if (StoresBoneWeights()) AppendZeros(BoneWeights, size - base);
+    // The new vertices' numbers, first + 0, 1, ...: a counted loop over plain memory, which the compiler
+    // turns into vector stores, then the same numbers copied onto the sub-mesh list.
     const auto first = static_cast<int>(base);
-    const std::size_t listBase = list.size();
-    list.resize(listBase + triangles * 3);
-    std::iota(list.begin() + static_cast<std::ptrdiff_t>(listBase), list.end(), first);
     const std::size_t trianglesBase = Triangles.size();
-    Triangles.resize(trianglesBase + triangles * 3);
-    std::iota(Triangles.begin() + static_cast<std::ptrdiff_t>(trianglesBase), Triangles.end(), first);
+    const std::size_t numbers = triangles * 3;
+    Triangles.resize(trianglesBase + numbers);
+    int* out = Triangles.data() + trianglesBase;
+    for (std::size_t i = 0; i < numbers; ++i) out[i] = first + static_cast<int>(i);
+    list.insert(list.end(), out, out + numbers);
     return base;
 }
 
