@@ -56,15 +56,17 @@ std::size_t CutterMeshSide::Grow(std::size_t triangles, int submesh) {
     AppendZeros(Normals, size - base);
     AppendZeros(UVs, size - base);
     if (StoresBoneWeights()) AppendZeros(BoneWeights, size - base);
-    // The new vertices' numbers, first + 0, 1, ...: a counted loop over plain memory, which the compiler
-    // turns into vector stores, then the same numbers copied onto the sub-mesh list.
-    const auto first = static_cast<int>(base);
-    const std::size_t trianglesBase = Triangles.size();
-    const std::size_t numbers = triangles * 3;
-    Triangles.resize(trianglesBase + numbers);
-    int* out = Triangles.data() + trianglesBase;
-    for (std::size_t i = 0; i < numbers; ++i) out[i] = first + static_cast<int>(i);
-    list.insert(list.end(), out, out + numbers);
+    // The new vertices' numbers base, base + 1, ... are entries base.. of a table 0, 1, 2, ... that each
+    // thread keeps and extends when a side grows beyond it: copied, not counted out each time.
+    thread_local std::vector<int> counting;
+    if (counting.size() < size) {
+        const std::size_t from = counting.size();
+        counting.resize(std::max(size, from * 2));
+        for (std::size_t i = from; i < counting.size(); ++i) counting[i] = static_cast<int>(i);
+    }
+    const int* numbers = counting.data() + base;
+    Triangles.insert(Triangles.end(), numbers, numbers + triangles * 3);
+    list.insert(list.end(), numbers, numbers + triangles * 3);
     return base;
 }
 
