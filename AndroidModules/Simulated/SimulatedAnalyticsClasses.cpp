@@ -52,8 +52,7 @@ void SimulatedVendorSdks::AddAnalyticsClasses(SimulatedAndroidRuntime& host) {
     const std::string listenerName = prefix + "adjust.AdjustAttributionChangedListener";
     AddInterface(host, listenerName, {{"onAttributionChanged", "(Ljava/lang/String;)V"}});
     auto activity = Cls::New(prefix + "adjust.AdjustActivity", "android.app.Activity");
-    const std::string registerSignature = std::string("(").append(DescriptorOfClass(listenerName)).append(")V");
-    activity->Static("registerOnAttributionChangedListener", registerSignature, [this](SimulatedCall& c) -> JavaValue {
+    activity->Static("registerOnAttributionChangedListener", "(" + DescriptorOfClass(listenerName) + ")V", [this](SimulatedCall& c) -> JavaValue {
         JavaValue listener = c.args[0];
         AddAttributionListener(listener);
         auto sdk = settings();

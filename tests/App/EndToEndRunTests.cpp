@@ -158,7 +158,7 @@ protected:
                     " start " + std::to_string(l.startFrame) + " goal " + std::to_string(l.goalFrame) + " drop " +
                     std::to_string(l.dropFrame) + " cleared " + std::to_string(l.clearedShownFrame) + " failed " +
                     std::to_string(l.failedShownFrame) + " kills at";
-            for (int f : l.killFrames) text.append(" ").append(std::to_string(f));
+            for (int f : l.killFrames) text += " " + std::to_string(f);
             for (const auto& [name, f] : l.slicedEnemies) text += ", " + name + " in pieces at " + std::to_string(f);
             text += "\n";
         }
