@@ -13,7 +13,7 @@
 
 namespace game_testing {
 
-/// The real start-up up to level 1's game scene, with that scene's signal bus.
+/// The real start-up up to level 1's game scene, with that scene's container and signal bus.
 class GameSceneTest : public StartupTest {
 protected:
     GameSceneTest() {
@@ -21,7 +21,8 @@ protected:
         runtime->LoadSceneNow(Vortane::InitializeSceneName);
         Frame();
         auto contexts = runtime->activeScene().FindObjectsOfType<engine::SceneContext>(true);
-        if (!contexts.empty()) bus = contexts.front()->container()->Resolve<engine::SignalBus>();
+        if (!contexts.empty()) scene = contexts.front()->container();
+        if (scene) bus = scene->Resolve<engine::SignalBus>();
     }
     /// The one T of the active scene, or null (with a failure) when there is none or more.
     template <class T>
@@ -31,6 +32,7 @@ protected:
         return found.size() == 1 ? found.front() : nullptr;
     }
 
+    std::shared_ptr<engine::DiContainer> scene;
     std::shared_ptr<engine::SignalBus> bus;
 };
 

@@ -5,59 +5,30 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Core/SceneObject.h"
 #include "Engine/Inject/DiContainer.h"
-#include "Engine/Inject/SceneContext.h"
 #include "Foundation/PlayableDirectorPlayer.h"
-#include "Game/Bootstrap.h"
 #include "Game/CanvasDragInput.h"
 #include "Game/IInput.h"
 #include "Game/LevelMastersVO.h"
-#include "Game/LevelProgressSaveData.h"
 #include "Game/LevelVO.h"
 #include "Game/NextLevelVO.h"
 #include "Game/Scenes/Game/ComboCounter.h"
 #include "Game/Scenes/Game/HitStopper.h"
 #include "Game/Scenes/Game/Level.h"
 #include "Game/Scenes/Game/Player.h"
-#include "StartupFixture.h"
+#include "GameSceneFixture.h"
 
 using namespace Vortane;
 using namespace Vortane::Scenes::Game;
 
-namespace {
-
-/// The real start-up with saved progress `index`, up to that level's game scene.
-class GameSceneBindings : public game_testing::StartupTest {
-protected:
-    void StartAt(std::int32_t index) {
-        LevelProgressSaveData::Instance()->Update(index);
-        ASSERT_TRUE(LevelProgressSaveData::Instance()->Save());
-        LevelProgressSaveData::ForgetInstance();
-        Bootstrap(*runtime);
-        runtime->LoadSceneNow(InitializeSceneName);
-        Frame();
-        ASSERT_EQ(runtime->activeScene().name(), "Game");
-        auto contexts = runtime->activeScene().FindObjectsOfType<engine::SceneContext>(true);
-        ASSERT_EQ(contexts.size(), 1u);
-        scene = contexts.front()->container();
-    }
-    template <class T>
-    T* OnlyOne() {
-        auto found = runtime->activeScene().FindObjectsOfType<T>(true);
-        return found.size() == 1 ? found.front() : nullptr;
-    }
-
-    std::shared_ptr<engine::DiContainer> scene;
-};
-
-} // namespace
+using GameSceneBindings = game_testing::GameSceneTest;
 
 // The scene's own parts are bound as they are, the level is made under the level container while
 // the container resolves (not on first request) and injected, and the next level is the one after.
 TEST_F(GameSceneBindings, TheSceneBindsItsOwnPartsTheLevelInstanceAndTheNextLevel) {
-    StartAt(2);
-    auto* input = OnlyOne<CanvasDragInput>();
-    auto* player = OnlyOne<Player>();
-    auto* counter = OnlyOne<ComboCounter>();
+    ASSERT_NE(scene, nullptr);
+    auto* input = The<CanvasDragInput>();
+    auto* player = The<Player>();
+    auto* counter = The<ComboCounter>();
     ASSERT_NE(input, nullptr);
     ASSERT_NE(player, nullptr);
     ASSERT_NE(counter, nullptr);
@@ -82,7 +53,7 @@ TEST_F(GameSceneBindings, TheSceneBindsItsOwnPartsTheLevelInstanceAndTheNextLeve
     auto masters = scene->Resolve<const LevelMastersVO>();
     auto next = scene->Resolve<NextLevelVO>();
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->level->index, 3);
-    EXPECT_EQ(next->level->master, masters->Pick(3));
-    EXPECT_EQ(scene->Resolve<const LevelVO>()->index, 2);
+    EXPECT_EQ(next->level->index, 1);
+    EXPECT_EQ(next->level->master, masters->Pick(1));
+    EXPECT_EQ(scene->Resolve<const LevelVO>()->index, 0);
 }
