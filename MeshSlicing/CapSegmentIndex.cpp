@@ -27,7 +27,8 @@ double Scaled(float value) { return static_cast<double>(value) * kCellsPerUnit; 
 std::int64_t ToCell(double scaled) {
     const double clamped = std::clamp(scaled, -kCellLimit, kCellLimit);
     const auto truncated = static_cast<std::int64_t>(clamped);
-    return static_cast<double>(truncated) > clamped ? truncated - 1 : truncated;
+    // Without a branch: half the points lie below zero, in no order a predictor could learn.
+    return truncated - static_cast<std::int64_t>(static_cast<double>(truncated) > clamped);
 }
 
 std::int64_t CellCoordinate(float value) {
@@ -45,6 +46,19 @@ void CellRange(float value, std::int64_t& lo, std::int64_t& hi) {
         hi = ToCell(scaled + kReach);
     } else {
         const std::int64_t cell = ToCell(scaled);
+        lo = cell - 1;
+        hi = cell + 1;
+    }
+}
+
+// CellRange for a coordinate whose own cell is known already.
+void NeighbourCells(float value, std::int64_t cell, std::int64_t& lo, std::int64_t& hi) {
+    const double scaled = Scaled(value);
+    if (std::fabs(scaled) < kPreciseRange) {
+        const double within = scaled - static_cast<double>(cell); // in [0, 1)
+        lo = within < kReach ? cell - 1 : cell;
+        hi = within + kReach >= 1.0 ? cell + 1 : cell;
+    } else {
         lo = cell - 1;
         hi = cell + 1;
     }
@@ -75,8 +89,9 @@ bool EntryLess(const Entry& a, const Entry& b) {
 
 // Below this many points a comparison sort beats the radix passes' fixed cost.
 constexpr std::size_t kRadixMinimum = 256;
-// Up to this many points, sorting along one axis beats the grid's fixed cost.
-constexpr std::size_t kAxisMaximum = 1024;
+// Up to this many points, hashing beats sorting into the grid; beyond, the grid's sorted sweep reads
+// memory in order.
+constexpr std::size_t kHashMaximum = 1024;
 } // namespace
 
 // Fills _sorted with the points sorted by cell, then bits, then number. When the cells span less than
@@ -168,14 +183,8 @@ void CapSegmentIndex::Build(const std::vector<engine::Vector3>& points) {
     _classNear.clear();
     _classPoint.clear();
     _near.clear();
-    if (points.size() <= kAxisMaximum && BuildAlongAxis(points)) {
-        FillCandidateClasses();
-        return;
-    }
-    _classNear.clear();
-    _classPoint.clear();
-    _near.clear();
-    BuildByGrid(points);
+    if (points.size() <= kHashMaximum) BuildByHash(points);
+    else BuildByGrid(points);
     FillCandidateClasses();
 }
 
@@ -187,7 +196,7 @@ void CapSegmentIndex::FillCandidateClasses() {
     }
 }
 
-void CapSegmentIndex::AddClass(engine::Vector3 point) {
+void CapSegmentIndex::AddNear() {
     std::vector<Candidate>& found = _found;
     auto bySegment = [](const Candidate& a, const Candidate& b) { return a.segment < b.segment; };
     if (found.size() > 16) {
@@ -207,90 +216,81 @@ void CapSegmentIndex::AddClass(engine::Vector3 point) {
         }
     }
     _classNear.emplace_back(begin, static_cast<std::uint32_t>(_near.size()));
-    _classPoint.push_back(point);
 }
 
-bool CapSegmentIndex::BuildAlongAxis(const std::vector<engine::Vector3>& points) {
+void CapSegmentIndex::BuildByHash(const std::vector<engine::Vector3>& points) {
     const std::size_t count = points.size();
-    if (count == 0) return true;
-    // The axis along which the finite coordinates spread widest: a cap lies in the blade's plane, so
-    // its points crowd at most one axis (the one along the blade's normal).
-    float lo[3], hi[3];
-    for (int a = 0; a < 3; ++a) {
-        lo[a] = std::numeric_limits<float>::max();
-        hi[a] = -std::numeric_limits<float>::max();
+    std::size_t tableSize = 64; // a power of two, at least twice the points: short probes
+    int shift = 58;
+    while (tableSize < count * 2) {
+        tableSize *= 2;
+        --shift;
     }
-    for (const engine::Vector3& p : points) {
-        const float v[3] = {p.x, p.y, p.z};
-        for (int a = 0; a < 3; ++a)
-            if (std::isfinite(v[a])) {
-                lo[a] = std::min(lo[a], v[a]);
-                hi[a] = std::max(hi[a], v[a]);
-            }
-    }
-    int axis = 0;
-    double widest = -1.0;
-    for (int a = 0; a < 3; ++a) {
-        const double spread = static_cast<double>(hi[a]) - static_cast<double>(lo[a]);
-        if (spread > widest) {
-            widest = spread;
-            axis = a;
-        }
-    }
-    auto coordinate = [axis](const engine::Vector3& p) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; };
-    // Keys in the coordinate's order (negative NaNs first, then -infinity up to +infinity, then
-    // positive NaNs), then by number.
-    std::vector<Keyed>& keys = _keys;
-    keys.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t bits = std::bit_cast<std::uint32_t>(coordinate(points[i]));
-        const std::uint32_t ordered = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
-        keys[i] = {std::uint64_t{ordered} << 32 | i, static_cast<std::uint32_t>(i)};
-    }
-    std::sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-    std::vector<double>& along = _along; // the coordinates in sorted order, for the reach scans
-    along.resize(count);
-    for (std::size_t i = 0; i < count; ++i) along[i] = coordinate(points[keys[i].entry]);
+    constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+    // Per slot the newest class of one cell; the cell's classes are listed through _nextInCell.
+    std::vector<std::uint32_t>& table = _table;
+    table.assign(tableSize, kEmpty);
+    std::vector<Cell>& cells = _cells; // per class
+    std::vector<std::uint32_t>& nextInCell = _nextInCell;
+    std::vector<std::uint32_t>& firstPoint = _firstPoint; // per class its points, through _nextPoint
+    std::vector<std::uint32_t>& nextPoint = _nextPoint;
+    cells.clear();
+    nextInCell.clear();
+    firstPoint.clear();
+    nextPoint.resize(count);
+    auto slotOf = [&](const Cell& cell) {
+        const auto h = ((static_cast<std::uint64_t>(cell[0]) * 0x9E3779B97F4A7C15u + static_cast<std::uint64_t>(cell[1])) *
+                            0x9E3779B97F4A7C15u +
+                        static_cast<std::uint64_t>(cell[2])) *
+                       0x9E3779B97F4A7C15u;
+        std::size_t slot = static_cast<std::size_t>(h >> shift);
+        while (table[slot] != kEmpty && !Same(cells[table[slot]].data(), cell.data())) slot = (slot + 1) & (tableSize - 1);
+        return slot;
+    };
 
-    constexpr std::uint32_t kNoClass = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < count; ++i) _classOf[i] = kNoClass;
-    // Approximately equal points differ by less than 1.0001e-5 along the axis; along the sorted keys the
-    // distance only grows (a NaN or an infinite difference ends the reach: such points equal nothing).
-    constexpr double kAxisReach = 2e-5;
-    // Checks beyond this many per point mean a crowded axis, where the grid is cheaper.
-    const std::size_t budget = count * 8 + 64;
-    std::size_t checks = 0;
+    // Exact classes, numbered as first met: the same bits lie in the same cell.
+    for (std::size_t i = 0; i < count; ++i) {
+        const engine::Vector3 p = points[i];
+        const Cell cell{CellCoordinate(p.x), CellCoordinate(p.y), CellCoordinate(p.z)};
+        const std::size_t slot = slotOf(cell);
+        std::uint32_t c = table[slot];
+        while (c != kEmpty && !engine::Vector3::ExactlyEqual(_classPoint[c], p)) c = nextInCell[c];
+        if (c == kEmpty) {
+            c = static_cast<std::uint32_t>(_classPoint.size());
+            _classPoint.push_back(p);
+            cells.push_back(cell);
+            nextInCell.push_back(table[slot]);
+            firstPoint.push_back(kEmpty);
+            table[slot] = c;
+        }
+        _classOf[i] = c;
+        nextPoint[i] = firstPoint[c];
+        firstPoint[c] = static_cast<std::uint32_t>(i);
+    }
+
+    // Each class checks the classes in the cells its reach covers: mostly its own cell alone.
     std::vector<Candidate>& found = _found;
-    for (std::size_t s = 0; s < count; ++s) {
-        const std::uint32_t first = keys[s].entry;
-        if (_classOf[first] != kNoClass) continue;
-        const auto exactClass = static_cast<std::uint32_t>(_classNear.size());
-        const engine::Vector3 point = points[first];
-        // The class: the points with the same bits, which share the key's coordinate and follow.
-        for (std::size_t t = s; t < count && keys[t].key >> 32 == keys[s].key >> 32; ++t)
-            if (engine::Vector3::ExactlyEqual(points[keys[t].entry], point)) _classOf[keys[t].entry] = exactClass;
+    for (std::size_t c = 0; c < _classPoint.size(); ++c) {
+        const engine::Vector3 point = _classPoint[c];
         found.clear();
         if (!std::isnan(point.x) && !std::isnan(point.y) && !std::isnan(point.z)) { // NaN equals nothing
-            const double at = along[s];
-            auto check = [&](std::size_t t) {
-                const std::uint32_t index = keys[t].entry;
-                if (!(points[index] == point)) return;
-                const bool isEnd = (index & 1u) != 0;
-                found.push_back({static_cast<int>(index / 2), !isEnd, isEnd, 0, 0});
-            };
-            for (std::size_t t = s; t-- > 0 && at - along[t] <= kAxisReach;) {
-                check(t);
-                ++checks;
-            }
-            for (std::size_t t = s; t < count && along[t] - at <= kAxisReach; ++t) {
-                check(t);
-                ++checks;
-            }
-            if (checks > budget) return false;
+            const Cell& own = cells[c];
+            Cell lo, hi;
+            const float v[3] = {point.x, point.y, point.z};
+            for (int a = 0; a < 3; ++a) NeighbourCells(v[a], own[a], lo[a], hi[a]);
+            for (std::int64_t x = lo[0]; x <= hi[0]; ++x)
+                for (std::int64_t y = lo[1]; y <= hi[1]; ++y)
+                    for (std::int64_t z = lo[2]; z <= hi[2]; ++z)
+                        for (std::uint32_t d = table[slotOf({x, y, z})]; d != kEmpty; d = nextInCell[d]) {
+                            if (!(_classPoint[d] == point)) continue;
+                            for (std::uint32_t i = firstPoint[d]; i != kEmpty; i = nextPoint[i]) {
+                                const bool isEnd = (i & 1u) != 0;
+                                found.push_back({static_cast<int>(i / 2), !isEnd, isEnd, 0, 0});
+                            }
+                        }
         }
-        AddClass(point);
+        AddNear();
     }
-    return true;
 }
 
 void CapSegmentIndex::BuildByGrid(const std::vector<engine::Vector3>& points) {
@@ -348,7 +348,8 @@ void CapSegmentIndex::BuildByGrid(const std::vector<engine::Vector3>& points) {
                     }
         }
         const auto exactClass = static_cast<std::uint32_t>(_classNear.size());
-        AddClass(point);
+        AddNear();
+        _classPoint.push_back(point);
         for (std::size_t r = s; r < runEnd; ++r) _classOf[sorted[r].index] = exactClass;
         s = runEnd;
     }

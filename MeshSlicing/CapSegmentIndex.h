@@ -11,15 +11,16 @@ namespace MeshCutter {
 
 /// For every cut point, the cut segments that have an end approximately equal to it (Vector3 ==,
 /// squared distance below 9.99999944e-11), found without scanning every segment. Segment m has the ends
-/// points[2m] and points[2m + 1]. The points are sorted by the cell of a uniform grid whose cells are
-/// wider than any two approximately equal points can be apart, so such points always lie in the one or
-/// two cells per axis that a point's reach covers; every point found there is then checked with the
-/// very test the chaining uses. All lists are built at once by one sweep over the sorted points.
+/// points[2m] and points[2m + 1]. Points are grouped by the cell of a uniform grid whose cells are wider
+/// than any two approximately equal points can be apart, so such points always lie in the one or two
+/// cells per axis that a point's reach covers; every point found there is then checked with the very
+/// test the chaining uses. Up to 1,024 points the cells are found in a hash table; more points are
+/// sorted by cell and all lists built by one sweep over them, so that memory is read in order.
 ///
-/// Points with the same bits form one exact class; classes are numbered in the sweep's order, so that
-/// points close to each other have close numbers and everything a chain reads per step lies close in
-/// memory. An index keeps its buffers between Build calls: one index reused for many cuts allocates only
-/// when a cut is larger than every one before.
+/// Points with the same bits form one exact class. In the sweep classes are numbered in its order, so
+/// that points close to each other have close numbers and everything a chain reads per step lies close
+/// in memory. An index keeps its buffers between Build calls: one index reused for many cuts allocates
+/// only when a cut is larger than every one before.
 class CapSegmentIndex {
 public:
     /// A segment with an end approximately equal to the point asked for.
@@ -71,13 +72,13 @@ private:
     };
 
     void SortPoints(const std::vector<engine::Vector3>& points);
-    // Build for a few points: sorted along one axis, each class checks the points within reach along
-    // it. False, with nothing built, when too many points crowd that axis (then the grid serves).
-    bool BuildAlongAxis(const std::vector<engine::Vector3>& points);
+    // Build for a few points: exact classes and cells found by hashing, each class checking the classes
+    // in the cells its reach covers.
+    void BuildByHash(const std::vector<engine::Vector3>& points);
     void BuildByGrid(const std::vector<engine::Vector3>& points);
     // Sorts `found` by segment and appends it to _near, both ends of one segment merged into one
-    // candidate; records the class's range and point.
-    void AddClass(engine::Vector3 point);
+    // candidate, as the range of the next class.
+    void AddNear();
     // Gives every candidate the classes of its segment's ends.
     void FillCandidateClasses();
 
@@ -91,7 +92,7 @@ private:
     std::vector<std::array<std::int64_t, 3>> _cells;
     std::vector<Keyed> _keys, _spare;
     std::vector<Candidate> _found;
-    std::vector<double> _along;
+    std::vector<std::uint32_t> _table, _firstPoint, _nextPoint, _nextInCell;
 };
 
 } // namespace MeshCutter

@@ -22,12 +22,15 @@ using engine::Vector3;
 
 namespace {
 
-struct Corner {
-    Vector3 position;
-    Vector3 normal;
-    Vector2 uv;
-    BoneWeight weight;
+// One corner of a piece, read where it lies: in the mesh's arrays or in a crossing.
+struct CornerRef {
+    const Vector3* position;
+    const Vector3* normal;
+    const Vector2* uv;
+    const BoneWeight* weight;
 };
+
+const BoneWeight kNoWeight{};
 
 // How many vertices have every array a triangle corner is read from.
 std::size_t UsableVertexCount(const CutterMesh& mesh) {
@@ -41,12 +44,11 @@ std::size_t UsableVertexCount(const CutterMesh& mesh) {
                                    " lies outside the mesh's arrays (usable length " + std::to_string(usable) + ").");
 }
 
-Corner ReadCorner(const CutterMesh& mesh, int index, std::size_t usable) {
+// Vertex `index` of `mesh`, checked against its arrays.
+CornerRef CornerAt(const CutterMesh& mesh, int index, std::size_t usable) {
     if (index < 0 || static_cast<std::size_t>(index) >= usable) ThrowIndexOutside(index, usable);
     const auto i = static_cast<std::size_t>(index);
-    Corner corner{mesh.Vertices[i], mesh.Normals[i], mesh.UVs[i], BoneWeight{}};
-    if (mesh.HasBoneWeight()) corner.weight = mesh.BoneWeights[i];
-    return corner;
+    return {&mesh.Vertices[i], &mesh.Normals[i], &mesh.UVs[i], mesh.HasBoneWeight() ? &mesh.BoneWeights[i] : &kNoWeight};
 }
 
 BoneWeight LerpWeights(const BoneWeight& left, const BoneWeight& right, float t) {
@@ -71,17 +73,32 @@ public:
         _margin = 1e-8 * sn;
     }
 
-    bool operator()(Vector3 point) const {
+    // Writes every vertex's side, 1 for left: a branch-free pass takes the certain answers, the plain
+    // test the rest.
+    void AllSides(const std::vector<Vector3>& vertices, unsigned char* sides) const {
+        const std::size_t count = vertices.size();
+        bool unsure = !_quick;
         if (_quick) {
-            const Vector3 offset = point - _blade.Position();
-            const Vector3& n = _blade.Normal();
-            const double s = double{offset.x} * offset.x + double{offset.y} * offset.y + double{offset.z} * offset.z;
-            if (s > 1.1e-10 && s < 1e30) {
-                const double v = double{n.x} * offset.x + double{n.y} * offset.y + double{n.z} * offset.z;
-                if (v * v > _margin * s) return v > 0;
+            const Vector3 position = _blade.Position();
+            const double nx = _blade.Normal().x, ny = _blade.Normal().y, nz = _blade.Normal().z;
+            const double margin = _margin;
+            const Vector3* points = vertices.data();
+            unsigned char anyUnsure = 0;
+            for (std::size_t v = 0; v < count; ++v) {
+                const Vector3 offset = points[v] - position;
+                const double x = offset.x, y = offset.y, z = offset.z;
+                const double s = x * x + y * y + z * z;
+                const double d = nx * x + ny * y + nz * z;
+                const bool certain = (s > 1.1e-10) & (s < 1e30) & (d * d > margin * s);
+                const auto side = static_cast<unsigned char>(certain ? (d > 0 ? 1 : 0) : 2);
+                sides[v] = side;
+                anyUnsure |= side;
             }
+            unsure = (anyUnsure & 2) != 0;
         }
-        return _blade.GetSide(point);
+        if (unsure)
+            for (std::size_t v = 0; v < count; ++v)
+                if (!_quick || sides[v] == 2) sides[v] = _blade.GetSide(vertices[v]) ? 1 : 0;
     }
 
 private:
@@ -95,23 +112,46 @@ struct SubMeshCounts {
     std::size_t left = 0, right = 0, crossed = 0;
 };
 
-// A crossed triangle's corners sorted by side and its two crossing points.
-struct CrossedFace {
-    std::array<Corner, 2> left{}, right{};
-    std::array<Vector3, 2> points, normals;
-    std::array<Vector2, 2> uvs;
-    std::array<BoneWeight, 2> boneWeights{};
+// Where the blade crosses one edge: the point and what is interpolated there.
+struct Crossing {
+    Vector3 point, normal;
+    Vector2 uv;
+    BoneWeight weight;
 };
 
-// Crossings already computed in the current cut, by the vertex numbers of their edge's left and right
-// corner. A crossing depends on nothing but those two vertices, so the second triangle on an edge takes
-// the very bits the first one computed.
-struct CrossingCache {
+// A crossed triangle's corners by side, as vertex numbers: a side with one corner holds it twice; of two
+// corners on a side the one met first is entry 0. Crossing j lies on the edge from left[j] to right[j].
+struct FaceCorners {
+    std::array<int, 2> left{}, right{};
+};
+
+FaceCorners SortCorners(const std::array<bool, 3>& sides, const std::array<int, 3>& indices) {
+    FaceCorners f;
+    bool leftMet = false, rightMet = false;
+    for (std::size_t c = 0; c < 3; ++c) {
+        std::array<int, 2>& target = sides[c] ? f.left : f.right;
+        bool& met = sides[c] ? leftMet : rightMet;
+        if (!met) target[0] = indices[c];
+        target[1] = indices[c];
+        met = true;
+    }
+    return f;
+}
+
+// A crossed triangle of the cut waiting for its crossings: its corners, the numbers of its two
+// crossings, and where its pieces go on either side.
+struct PendingFace {
+    FaceCorners corners;
+    std::array<std::uint32_t, 2> crossings{};
+    std::size_t leftBase = 0, rightBase = 0;
+};
+
+// The crossings of the current cut, each edge's once: a crossing depends on nothing but its edge's left
+// and right vertex, so the second triangle on an edge takes the very bits the first one gets. Edges are
+// found again through a small table by their vertex numbers.
+struct CrossingTable {
     struct Slot {
-        std::uint32_t left = 0, right = 0, cut = 0;
-        Vector3 point, normal;
-        Vector2 uv;
-        BoneWeight weight;
+        std::uint32_t left = 0, right = 0, cut = 0, crossing = 0;
     };
 
     // Forgets every crossing of the cuts before.
@@ -120,13 +160,23 @@ struct CrossingCache {
             slots.fill(Slot{});
             cut = 1;
         }
+        edges.clear();
     }
-    Slot& SlotOf(std::uint32_t left, std::uint32_t right) {
-        return slots[((left * 2654435761u) ^ right) * 2654435761u >> 24];
+    // The number of the crossing on the edge from vertex `left` to vertex `right`, a new one when the
+    // edge is not known.
+    std::uint32_t NumberOf(std::uint32_t left, std::uint32_t right) {
+        Slot& slot = slots[((left * 2654435761u) ^ right) * 2654435761u >> 24];
+        if (slot.cut != cut || slot.left != left || slot.right != right) {
+            slot = {left, right, cut, static_cast<std::uint32_t>(edges.size())};
+            edges.push_back({left, right});
+        }
+        return slot.crossing;
     }
 
     std::array<Slot, 256> slots{};
     std::uint32_t cut = 0; // slots of this cut carry its number
+    std::vector<std::array<std::uint32_t, 2>> edges; // per crossing number its left and right vertex
+    std::vector<Crossing> values;                    // per crossing number, once computed
 };
 
 // Working buffers of the cuts one thread runs. A thread's cuts follow one another, so one set serves
@@ -140,7 +190,9 @@ struct CutScratch {
     std::vector<std::uint32_t> polygonVertex, polygonClass;
     std::vector<std::size_t> polygonStarts;
     std::vector<unsigned char> used;
-    CrossingCache crossings;
+    std::vector<Vector2> rimUvs;
+    std::vector<PendingFace> pending;
+    CrossingTable crossings;
 };
 
 CutScratch& Scratch() {
@@ -148,78 +200,74 @@ CutScratch& Scratch() {
     return scratch;
 }
 
+Crossing CrossEdge(const CornerRef& left, const CornerRef& right, const CutterPlane& blade, bool weights) {
+    const Vector3 edge = *right.position - *left.position;
+    const engine::Ray ray(*left.position, Vector3::Normalize(edge));
+    float distance = 0.0f;
+    blade.Raycast(ray, distance);
+    const float t = distance / edge.magnitude();
+    Crossing x;
+    x.point = Vector3::Lerp(*left.position, *right.position, t);
+    x.uv = Vector2::Lerp(*left.uv, *right.uv, t);
+    x.normal = Vector3::Lerp(*left.normal, *right.normal, t);
+    if (weights) x.weight = LerpWeights(*left.weight, *right.weight, t);
+    return x;
+}
+
+// A crossed face's corners, read from the mesh, and its crossings.
+struct CrossedFace {
+    std::array<CornerRef, 2> left, right;
+    std::array<Crossing, 2> crossings;
+};
+
 CrossedFace Cross(const std::array<bool, 3>& sides, const std::array<int, 3>& indices, const CutterMesh& victim,
-                  std::size_t usable, const CutterPlane& blade, CrossingCache* cache = nullptr) {
-    const bool weights = victim.HasBoneWeight();
+                  std::size_t usable, const CutterPlane& blade) {
+    const FaceCorners corners = SortCorners(sides, indices);
     CrossedFace f;
-    // A side with one corner holds it twice; of two corners on a side the one met first is entry 0.
-    std::array<int, 2> leftIndex{}, rightIndex{};
-    bool leftMet = false, rightMet = false;
-    for (std::size_t c = 0; c < 3; ++c) {
-        const Corner corner = ReadCorner(victim, indices[c], usable);
-        std::array<Corner, 2>& target = sides[c] ? f.left : f.right;
-        std::array<int, 2>& targetIndex = sides[c] ? leftIndex : rightIndex;
-        bool& met = sides[c] ? leftMet : rightMet;
-        if (!met) {
-            target[0] = corner;
-            targetIndex[0] = indices[c];
-        }
-        target[1] = corner;
-        targetIndex[1] = indices[c];
-        met = true;
-    }
-    // Each crossing is computed from the left corner toward the right one, so that both triangles of a
-    // shared edge get the same bits.
     for (std::size_t j = 0; j < 2; ++j) {
-        CrossingCache::Slot* slot = nullptr;
-        if (cache) {
-            const auto left = static_cast<std::uint32_t>(leftIndex[j]), right = static_cast<std::uint32_t>(rightIndex[j]);
-            slot = &cache->SlotOf(left, right);
-            if (slot->cut == cache->cut && slot->left == left && slot->right == right) {
-                f.points[j] = slot->point;
-                f.uvs[j] = slot->uv;
-                f.normals[j] = slot->normal;
-                f.boneWeights[j] = slot->weight;
-                continue;
-            }
-            slot->left = left;
-            slot->right = right;
-            slot->cut = cache->cut;
-        }
-        const Vector3 edge = f.right[j].position - f.left[j].position;
-        const engine::Ray ray(f.left[j].position, Vector3::Normalize(edge));
-        float distance = 0.0f;
-        blade.Raycast(ray, distance);
-        const float t = distance / edge.magnitude();
-        f.points[j] = Vector3::Lerp(f.left[j].position, f.right[j].position, t);
-        f.uvs[j] = Vector2::Lerp(f.left[j].uv, f.right[j].uv, t);
-        f.normals[j] = Vector3::Lerp(f.left[j].normal, f.right[j].normal, t);
-        if (weights) f.boneWeights[j] = LerpWeights(f.left[j].weight, f.right[j].weight, t);
-        if (slot) {
-            slot->point = f.points[j];
-            slot->uv = f.uvs[j];
-            slot->normal = f.normals[j];
-            slot->weight = f.boneWeights[j];
-        }
+        f.left[j] = CornerAt(victim, corners.left[j], usable);
+        f.right[j] = CornerAt(victim, corners.right[j], usable);
     }
+    for (std::size_t j = 0; j < 2; ++j) f.crossings[j] = CrossEdge(f.left[j], f.right[j], blade, victim.HasBoneWeight());
     return f;
 }
 
 // The four triangles of a crossed face in the order they are added: two on the left side, then two on
-// the right; on the side with a single corner the second one has no area. `add(left, points, normals,
-// uvs, weights, faceNormal)`.
+// the right; on the side with a single corner the second one has no area. `add(left, corners,
+// faceNormal)`.
 template <class Add>
 void ForEachPiece(const CrossedFace& f, Add&& add) {
+    const Crossing& x0 = f.crossings[0];
+    const Crossing& x1 = f.crossings[1];
+    const CornerRef first{&x0.point, &x0.normal, &x0.uv, &x0.weight};
+    const CornerRef second{&x1.point, &x1.normal, &x1.uv, &x1.weight};
     for (const bool isLeft : {true, false}) {
-        const std::array<Corner, 2>& c = isLeft ? f.left : f.right;
-        add(isLeft, std::array<Vector3, 3>{c[0].position, f.points[0], f.points[1]},
-            std::array<Vector3, 3>{c[0].normal, f.normals[0], f.normals[1]},
-            std::array<Vector2, 3>{c[0].uv, f.uvs[0], f.uvs[1]},
-            std::array<BoneWeight, 3>{c[0].weight, f.boneWeights[0], f.boneWeights[1]}, f.normals[0]);
-        add(isLeft, std::array<Vector3, 3>{c[0].position, c[1].position, f.points[1]},
-            std::array<Vector3, 3>{c[0].normal, c[1].normal, f.normals[1]},
-            std::array<Vector2, 3>{c[0].uv, c[1].uv, f.uvs[1]},
-            std::array<BoneWeight, 3>{c[0].weight, c[1].weight, f.boneWeights[1]}, f.normals[1]);
+        const std::array<CornerRef, 2>& c = isLeft ? f.left : f.right;
+        add(isLeft, std::array<CornerRef, 3>{c[0], first, second}, x0.normal);
+        add(isLeft, std::array<CornerRef, 3>{c[0], c[1], second}, x1.normal);
+    }
+}
+
+// Writes a piece's corners at vertices base.. of `side`, made room for by Grow, reversed when they wind
+// against `faceNormal`: what the point form of AddTriangle appends. A piece whose first two corners are
+// one vertex has a zero first edge, and such a piece keeps its order.
+void SetPiece(CutterMeshSide& side, std::size_t base, const std::array<CornerRef, 3>& corners, Vector3 faceNormal,
+              bool weights) {
+    const bool reversed =
+        corners[0].position != corners[1].position &&
+        CutterMeshSide::WindsAgainst({*corners[0].position, *corners[1].position, *corners[2].position}, faceNormal);
+    Vector3* positions = side.Vertices.data() + base;
+    Vector3* normals = side.Normals.data() + base;
+    Vector2* uvs = side.UVs.data() + base;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const CornerRef& c = corners[reversed ? 2 - k : k];
+        positions[k] = *c.position;
+        normals[k] = *c.normal;
+        uvs[k] = *c.uv;
+    }
+    if (weights) {
+        BoneWeight* boneWeights = side.BoneWeights.data() + base;
+        for (std::size_t k = 0; k < 3; ++k) boneWeights[k] = *corners[reversed ? 2 - k : k].weight;
     }
 }
 
@@ -263,8 +311,7 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
     const std::vector<Vector3>& vertices = victimMesh.Vertices;
     std::vector<unsigned char>& vertexSides = scratch.vertexSides;
     vertexSides.resize(vertices.size());
-    const SideTest sideOf(blade);
-    for (std::size_t v = 0; v < vertices.size(); ++v) vertexSides[v] = sideOf(vertices[v]) ? 1 : 0;
+    SideTest(blade).AllSides(vertices, vertexSides.data());
 
     // Check every index list first and count where its triangles go, so that every output array is
     // sized once and filled by index.
@@ -294,18 +341,24 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
     }
     for (int k = 0; k < subMeshCount && allValid; ++k) {
         const std::vector<int>& indices = victimMesh.GetIndices(k);
-        std::size_t bySum[4] = {0, 0, 0, 0};
+        // Counted in registers: a count kept in memory would make every triangle wait for the one before.
+        std::size_t left = 0, right = 0;
+        const unsigned char* sides = vertexSides.data();
+        unsigned char* sums = triangleSides.data() + triangle;
+        const std::size_t triangles = indices.size() / 3;
         const int* p = indices.data();
-        for (const int* end = p + indices.size(); p != end; p += 3) {
-            const unsigned sideSum = vertexSides[static_cast<unsigned>(p[0])] + vertexSides[static_cast<unsigned>(p[1])] +
-                                     vertexSides[static_cast<unsigned>(p[2])];
-            triangleSides[triangle++] = static_cast<unsigned char>(sideSum);
-            ++bySum[sideSum];
+        for (std::size_t t = 0; t < triangles; ++t, p += 3) {
+            const unsigned sideSum = sides[static_cast<unsigned>(p[0])] + sides[static_cast<unsigned>(p[1])] +
+                                     sides[static_cast<unsigned>(p[2])];
+            sums[t] = static_cast<unsigned char>(sideSum);
+            left += sideSum == 3;
+            right += sideSum == 0;
         }
+        triangle += triangles;
         SubMeshCounts& c = counts[static_cast<std::size_t>(k)];
-        c.left = bySum[3];
-        c.right = bySum[0];
-        c.crossed = bySum[1] + bySum[2];
+        c.left = left;
+        c.right = right;
+        c.crossed = triangles - left - right;
         total.left += c.left;
         total.right += c.right;
         total.crossed += c.crossed;
@@ -344,7 +397,10 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
     data.NewVertices.resize(total.crossed * 2);
     if (weights) data.NewBoneWeights.resize(total.crossed * 2);
 
-    scratch.crossings.StartCut();
+    CrossingTable& crossings = scratch.crossings;
+    crossings.StartCut();
+    std::vector<PendingFace>& pending = scratch.pending;
+    pending.clear();
     std::size_t newVertex = 0;
     triangle = 0;
     for (int k = 0; k < subMeshCount; ++k) {
@@ -371,19 +427,44 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
             const std::array<bool, 3> sides{vertexSides[static_cast<std::size_t>(p1)] != 0,
                                             vertexSides[static_cast<std::size_t>(p2)] != 0,
                                             vertexSides[static_cast<std::size_t>(p3)] != 0};
-            // What CutFace appends, written in place.
-            const CrossedFace face = Cross(sides, {p1, p2, p3}, victimMesh, usable, blade, &scratch.crossings);
-            for (std::size_t j = 0; j < 2; ++j) {
-                if (weights) data.NewBoneWeights[newVertex] = face.boneWeights[j];
-                data.NewVertices[newVertex++] = face.points[j];
-            }
-            ForEachPiece(face, [&](bool left, const auto& points, const auto& normals, const auto& uvs,
-                                   const auto& boneWeights, Vector3 faceNormal) {
-                std::size_t& base = left ? leftBase : rightBase;
-                (left ? data.LeftSide : data.RightSide).SetTriangle(base, points, normals, uvs, boneWeights, faceNormal);
-                base += 3;
-            });
+            // Its crossings are computed all together below, and its pieces written after them.
+            PendingFace face;
+            face.corners = SortCorners(sides, {p1, p2, p3});
+            for (std::size_t j = 0; j < 2; ++j)
+                face.crossings[j] = crossings.NumberOf(static_cast<std::uint32_t>(face.corners.left[j]),
+                                                       static_cast<std::uint32_t>(face.corners.right[j]));
+            face.leftBase = leftBase;
+            face.rightBase = rightBase;
+            pending.push_back(face);
+            leftBase += 6;
+            rightBase += 6;
         }
+    }
+
+    // Each crossing computed from the left corner toward the right one, in a loop of their own: they
+    // do not wait for one another.
+    crossings.values.resize(crossings.edges.size());
+    for (std::size_t x = 0; x < crossings.edges.size(); ++x) {
+        const auto [left, right] = crossings.edges[x];
+        crossings.values[x] = CrossEdge(CornerAt(victimMesh, static_cast<int>(left), usable),
+                                        CornerAt(victimMesh, static_cast<int>(right), usable), blade, weights);
+    }
+    // What CutFace appends, written in place.
+    for (const PendingFace& face : pending) {
+        CrossedFace f;
+        for (std::size_t j = 0; j < 2; ++j) {
+            f.left[j] = CornerAt(victimMesh, face.corners.left[j], usable);
+            f.right[j] = CornerAt(victimMesh, face.corners.right[j], usable);
+            f.crossings[j] = crossings.values[face.crossings[j]];
+            if (weights) data.NewBoneWeights[newVertex] = f.crossings[j].weight;
+            data.NewVertices[newVertex++] = f.crossings[j].point;
+        }
+        std::size_t leftBase = face.leftBase, rightBase = face.rightBase;
+        ForEachPiece(f, [&](bool left, const std::array<CornerRef, 3>& corners, Vector3 faceNormal) {
+            std::size_t& base = left ? leftBase : rightBase;
+            SetPiece(left ? data.LeftSide : data.RightSide, base, corners, faceNormal, weights);
+            base += 3;
+        });
     }
 
     data.LeftSide.SubIndices.emplace_back();
@@ -396,13 +477,14 @@ void MeshCut::CutFace(int submesh, const std::array<bool, 3>& sides, int index1,
                       MeshCutData& data) {
     const CutterMesh& victim = data.VictimMesh;
     const CrossedFace face = Cross(sides, {index1, index2, index3}, victim, UsableVertexCount(victim), data.Blade);
-    for (std::size_t j = 0; j < 2; ++j) {
-        if (victim.HasBoneWeight()) data.NewBoneWeights.push_back(face.boneWeights[j]);
-        data.NewVertices.push_back(face.points[j]);
+    for (const Crossing& x : face.crossings) {
+        if (victim.HasBoneWeight()) data.NewBoneWeights.push_back(x.weight);
+        data.NewVertices.push_back(x.point);
     }
-    ForEachPiece(face, [&](bool left, const auto& points, const auto& normals, const auto& uvs,
-                           const auto& boneWeights, Vector3 faceNormal) {
-        (left ? data.LeftSide : data.RightSide).AddTriangle(points, normals, uvs, boneWeights, faceNormal, submesh);
+    ForEachPiece(face, [&](bool left, const std::array<CornerRef, 3>& c, Vector3 faceNormal) {
+        (left ? data.LeftSide : data.RightSide)
+            .AddTriangle({*c[0].position, *c[1].position, *c[2].position}, {*c[0].normal, *c[1].normal, *c[2].normal},
+                         {*c[0].uv, *c[1].uv, *c[2].uv}, {*c[0].weight, *c[1].weight, *c[2].weight}, faceNormal, submesh);
     });
 }
 
@@ -578,23 +660,45 @@ void MeshCut::FillCapAt(MeshCutData& data, std::size_t leftBase, std::size_t rig
     // Planar uvs around the centre; the frame is neither normalised nor made perpendicular to n.
     const Vector3 upward(n.y, -n.x, n.z);
     const Vector3 left = Vector3::Cross(n, upward);
-    auto uvOf = [&](const Vector3& p) {
-        const Vector3 offset = p - centre;
-        return Vector2(0.5f + Vector3::Dot(offset, left), 0.5f + Vector3::Dot(offset, upward));
-    };
+    std::vector<Vector2>& rimUvs = Scratch().rimUvs;
+    rimUvs.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vector3 offset = polygon[i] - centre;
+        rimUvs[i] = Vector2(0.5f + Vector3::Dot(offset, left), 0.5f + Vector3::Dot(offset, upward));
+    }
     const Vector2 centreUv(0.5f, 0.5f);
 
+    // Triangle (rim i, rim i + 1, centre) on both sides, each in its own order, with the side's normal.
+    struct Out {
+        Vector3* positions;
+        Vector3* normals;
+        Vector2* uvs;
+        BoneWeight* weights;
+    };
+    auto outOf = [weights](CutterMeshSide& side, std::size_t base) {
+        return Out{side.Vertices.data() + base, side.Normals.data() + base, side.UVs.data() + base,
+                   weights ? side.BoneWeights.data() + base : nullptr};
+    };
+    const Out outs[2] = {outOf(data.LeftSide, leftBase), outOf(data.RightSide, rightBase)};
+    const Vector3 sideNormals[2] = {-n, n};
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t next = (i + 1) % count;
-        const Vector3& a = polygon[i];
-        const Vector3& b = polygon[next];
-        const std::array<Vector3, 3> points{a, b, centre};
-        const std::array<Vector2, 3> uvs{uvOf(a), uvOf(b), centreUv};
-        const std::array<BoneWeight, 3> boneWeights{weights ? rimWeights[i] : BoneWeight{},
-                                                    weights ? rimWeights[next] : BoneWeight{}, centreWeight};
-        const auto [leftReversed, rightReversed] = CutterMeshSide::WindsAgainstEither(points, n);
-        data.LeftSide.SetTriangleInOrder(leftBase + i * 3, leftReversed, points, {-n, -n, -n}, uvs, boneWeights);
-        data.RightSide.SetTriangleInOrder(rightBase + i * 3, rightReversed, points, {n, n, n}, uvs, boneWeights);
+        const Vector3* points[3] = {&polygon[i], &polygon[next], &centre};
+        const Vector2* uvs[3] = {&rimUvs[i], &rimUvs[next], &centreUv};
+        const BoneWeight* rim[3] = {weights ? &rimWeights[i] : nullptr, weights ? &rimWeights[next] : nullptr,
+                                    &centreWeight};
+        const auto reversed = CutterMeshSide::WindsAgainstEither({polygon[i], polygon[next], centre}, n);
+        for (std::size_t side = 0; side < 2; ++side) {
+            const Out& out = outs[side];
+            const std::size_t v = i * 3;
+            for (std::size_t k = 0; k < 3; ++k) {
+                const std::size_t from = reversed[side] ? 2 - k : k;
+                out.positions[v + k] = *points[from];
+                out.normals[v + k] = sideNormals[side];
+                out.uvs[v + k] = *uvs[from];
+                if (weights) out.weights[v + k] = *rim[from];
+            }
+        }
     }
 }
 
