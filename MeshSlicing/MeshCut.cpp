@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Engine/Errors/Exceptions.h"
 #include "Engine/Core/Log.h"
@@ -176,6 +179,7 @@ struct CrossingTable {
     std::array<Slot, 256> slots{};
     std::uint32_t cut = 0; // slots of this cut carry its number
     std::vector<std::array<std::uint32_t, 2>> edges; // per crossing number its left and right vertex
+    std::vector<float> shares;                       // per crossing number where it lies along its edge
     std::vector<Crossing> values;                    // per crossing number, once computed
 };
 
@@ -200,12 +204,17 @@ CutScratch& Scratch() {
     return scratch;
 }
 
-Crossing CrossEdge(const CornerRef& left, const CornerRef& right, const CutterPlane& blade, bool weights) {
-    const Vector3 edge = *right.position - *left.position;
-    const engine::Ray ray(*left.position, Vector3::Normalize(edge));
+// Where along the edge from `left` to `right` the blade crosses it, as a share of the edge's length.
+float CrossingShare(Vector3 left, Vector3 right, const CutterPlane& blade) {
+    const Vector3 edge = right - left;
+    const engine::Ray ray(left, Vector3::Normalize(edge));
     float distance = 0.0f;
     blade.Raycast(ray, distance);
-    const float t = distance / edge.magnitude();
+    return distance / edge.magnitude();
+}
+
+// The crossing on the edge from `left` to `right` at share `t` of its length.
+Crossing CrossingAt(const CornerRef& left, const CornerRef& right, float t, bool weights) {
     Crossing x;
     x.point = Vector3::Lerp(*left.position, *right.position, t);
     x.uv = Vector2::Lerp(*left.uv, *right.uv, t);
@@ -213,6 +222,51 @@ Crossing CrossEdge(const CornerRef& left, const CornerRef& right, const CutterPl
     if (weights) x.weight = LerpWeights(*left.weight, *right.weight, t);
     return x;
 }
+
+Crossing CrossEdge(const CornerRef& left, const CornerRef& right, const CutterPlane& blade, bool weights) {
+    return CrossingAt(left, right, CrossingShare(*left.position, *right.position, blade), weights);
+}
+
+#if defined(__SSE2__)
+// CrossingShare for four edges at once: the same single-precision operations in the same order, lane
+// by lane, so the very same bits (square roots and divisions are exact to the last bit either way).
+// Four roots and four divisions in a row are what a crossing costs; side by side they overlap.
+void CrossingShares4(const Vector3* left, const Vector3* right, const CutterPlane& blade, float* t) {
+    auto lanes = [](const Vector3* v, float Vector3::*axis) {
+        return _mm_setr_ps(v[0].*axis, v[1].*axis, v[2].*axis, v[3].*axis);
+    };
+    const __m128 lx = lanes(left, &Vector3::x), ly = lanes(left, &Vector3::y), lz = lanes(left, &Vector3::z);
+    const __m128 ex = _mm_sub_ps(lanes(right, &Vector3::x), lx), ey = _mm_sub_ps(lanes(right, &Vector3::y), ly),
+                 ez = _mm_sub_ps(lanes(right, &Vector3::z), lz);
+    auto length = [](__m128 x, __m128 y, __m128 z) {
+        return _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z)));
+    };
+    const __m128 epsilon = _mm_set1_ps(Vector3::kNormalizeEpsilon);
+    // Vector3::Normalize: divided by the length, or zero when the length is 1e-5 or less (or NaN).
+    auto normalize = [&](__m128& x, __m128& y, __m128& z) {
+        const __m128 m = length(x, y, z);
+        const __m128 keep = _mm_cmpgt_ps(m, epsilon);
+        x = _mm_and_ps(keep, _mm_div_ps(x, m));
+        y = _mm_and_ps(keep, _mm_div_ps(y, m));
+        z = _mm_and_ps(keep, _mm_div_ps(z, m));
+    };
+    __m128 dx = ex, dy = ey, dz = ez;
+    normalize(dx, dy, dz); // the direction handed to the ray
+    normalize(dx, dy, dz); // which the ray normalises once more
+    // CutterPlane::Raycast.
+    const Vector3 n = blade.Normal();
+    const __m128 nx = _mm_set1_ps(n.x), ny = _mm_set1_ps(n.y), nz = _mm_set1_ps(n.z);
+    auto dot = [&](__m128 x, __m128 y, __m128 z) {
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(nx, x), _mm_mul_ps(ny, y)), _mm_mul_ps(nz, z));
+    };
+    const __m128 offset = _mm_set1_ps(Vector3::Dot(n, blade.Position()));
+    const __m128 along = _mm_div_ps(_mm_sub_ps(offset, dot(lx, ly, lz)), dot(dx, dy, dz));
+    const __m128 hx = _mm_add_ps(lx, _mm_mul_ps(dx, along)), hy = _mm_add_ps(ly, _mm_mul_ps(dy, along)),
+                 hz = _mm_add_ps(lz, _mm_mul_ps(dz, along));
+    const __m128 distance = length(_mm_sub_ps(hx, lx), _mm_sub_ps(hy, ly), _mm_sub_ps(hz, lz));
+    _mm_storeu_ps(t, _mm_div_ps(distance, length(ex, ey, ez)));
+}
+#endif
 
 // A crossed face's corners, read from the mesh, and its crossings.
 struct CrossedFace {
@@ -443,11 +497,27 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
 
     // Each crossing computed from the left corner toward the right one, in a loop of their own: they
     // do not wait for one another.
-    crossings.values.resize(crossings.edges.size());
-    for (std::size_t x = 0; x < crossings.edges.size(); ++x) {
+    const std::size_t crossingCount = crossings.edges.size();
+    crossings.values.resize(crossingCount);
+    std::vector<float>& shares = crossings.shares;
+    shares.resize(crossingCount);
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= crossingCount; x += 4) {
+        Vector3 left[4], right[4];
+        for (std::size_t k = 0; k < 4; ++k) {
+            left[k] = vertices[crossings.edges[x + k][0]];
+            right[k] = vertices[crossings.edges[x + k][1]];
+        }
+        CrossingShares4(left, right, blade, shares.data() + x);
+    }
+#endif
+    for (; x < crossingCount; ++x)
+        shares[x] = CrossingShare(vertices[crossings.edges[x][0]], vertices[crossings.edges[x][1]], blade);
+    for (x = 0; x < crossingCount; ++x) {
         const auto [left, right] = crossings.edges[x];
-        crossings.values[x] = CrossEdge(CornerAt(victimMesh, static_cast<int>(left), usable),
-                                        CornerAt(victimMesh, static_cast<int>(right), usable), blade, weights);
+        crossings.values[x] = CrossingAt(CornerAt(victimMesh, static_cast<int>(left), usable),
+                                         CornerAt(victimMesh, static_cast<int>(right), usable), shares[x], weights);
     }
     // What CutFace appends, written in place.
     for (const PendingFace& face : pending) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <stdexcept>
 
@@ -163,6 +164,17 @@ Builder RandomMesh(Random& random) {
         b.subMeshes = parts;
     }
     if (random.Chance(0.4)) AddBoneWeights(b, random);
+    if (random.Chance(0.06) && !b.vertices.empty()) {
+        // A few corners where no real mesh has them: crossings through them must still agree bit for bit,
+        // four at a time as well as one by one. (No NaN given: which of two NaNs an operation passes on
+        // depends on how the compiler orders its operands, so NaN bits may differ between builds.)
+        const float inf = std::numeric_limits<float>::infinity();
+        const float odd[] = {inf, -inf, 1e19f, -3e18f, 1e-30f};
+        for (int n = random.Int(1, 3); n > 0; --n) {
+            Vector3& v = b.vertices[static_cast<std::size_t>(random.Int(0, static_cast<int>(b.vertices.size()) - 1))];
+            (random.Chance(0.5) ? v.x : random.Chance(0.5) ? v.y : v.z) = odd[random.Int(0, 4)];
+        }
+    }
     return b;
 }
 
