@@ -31,23 +31,6 @@ public:
     /// index lies outside the target's arrays, engine::InvalidOperationException without a target mesh;
     /// nothing is added then.
     void AddTriangle(int p1, int p2, int p3, int submesh);
-    /// AddTriangle(p1, p2, p3, submesh) for a caller that has checked the indices against the target's
-    /// arrays already and holds `list`, the sub-mesh list of this side to add to: no checks.
-    void AddCheckedTriangle(int p1, int p2, int p3, std::vector<int>& list) {
-        const CutterMesh& target = *_targetMesh;
-        const int base = static_cast<int>(Vertices.size());
-        // push_back into reserved room: far cheaper per triangle than ranged inserts.
-        for (int i = base; i < base + 3; ++i) list.push_back(i);
-        for (int i = base; i < base + 3; ++i) Triangles.push_back(i);
-        for (const int p : {p1, p2, p3}) {
-            const auto i = static_cast<std::size_t>(p);
-            Vertices.push_back(target.Vertices[i]);
-            Normals.push_back(target.Normals[i]);
-            UVs.push_back(target.UVs[i]);
-        }
-        if (target.HasBoneWeight())
-            for (const int p : {p1, p2, p3}) BoneWeights.push_back(target.BoneWeights[static_cast<std::size_t>(p)]);
-    }
     /// Adds a new triangle into sub-mesh `submesh`, its corners reversed when they wind against
     /// `faceNormal`; bone weights are stored only when the target mesh has them. Throws
     /// engine::IndexOutOfRangeException when the sub-mesh list does not exist.
@@ -77,29 +60,9 @@ public:
     }
     /// Makes room for `triangles` more triangles at the end of sub-mesh `submesh` (and of `Triangles`)
     /// in one step, and returns the number of the first new vertex. The new vertices stay zero until
-    /// written with SetTriangle or CopyTriangle. Throws engine::IndexOutOfRangeException when the
-    /// sub-mesh list does not exist; nothing is added then.
+    /// written in place, by CopyTriangle or through the arrays. Throws engine::IndexOutOfRangeException
+    /// when the sub-mesh list does not exist; nothing is added then.
     std::size_t Grow(std::size_t triangles, int submesh);
-    /// Writes, at vertices base, base + 1 and base + 2 made by Grow, what the point form of AddTriangle
-    /// would append for the same triangle.
-    void SetTriangle(std::size_t base, const std::array<engine::Vector3, 3>& points3,
-                     const std::array<engine::Vector3, 3>& normals3, const std::array<engine::Vector2, 3>& uvs3,
-                     const std::array<engine::BoneWeight, 3>& boneWeights3, engine::Vector3 faceNormal) {
-        SetTriangleInOrder(base, WindsAgainst(points3, faceNormal), points3, normals3, uvs3, boneWeights3);
-    }
-    /// SetTriangle for a caller that knows WindsAgainst(points3, faceNormal) already: `reversed`.
-    void SetTriangleInOrder(std::size_t base, bool reversed, const std::array<engine::Vector3, 3>& points3,
-                            const std::array<engine::Vector3, 3>& normals3, const std::array<engine::Vector2, 3>& uvs3,
-                            const std::array<engine::BoneWeight, 3>& boneWeights3) {
-        const bool weights = StoresBoneWeights();
-        for (std::size_t corner = 0; corner < 3; ++corner) {
-            const std::size_t i = reversed ? 2 - corner : corner;
-            Vertices[base + corner] = points3[i];
-            Normals[base + corner] = normals3[i];
-            UVs[base + corner] = uvs3[i];
-            if (weights) BoneWeights[base + corner] = boneWeights3[i];
-        }
-    }
     /// Writes, at vertices base, base + 1 and base + 2 made by Grow, what AddTriangle(p1, p2, p3, ...)
     /// would append, for indices already checked against the target's arrays: no checks.
     void CopyTriangle(std::size_t base, int p1, int p2, int p3) {
