@@ -147,6 +147,7 @@ struct PendingFace {
     FaceCorners corners;
     std::array<std::uint32_t, 2> crossings{};
     std::size_t leftBase = 0, rightBase = 0;
+    unsigned reversed = 0; // bit i: piece i (in ForEachPiece's order) is stored in reverse order
 };
 
 // The crossings of the current cut, each edge's once: a crossing depends on nothing but its edge's left
@@ -302,14 +303,10 @@ void ForEachPiece(const CrossedFace& f, Add&& add) {
     }
 }
 
-// Writes a piece's corners at vertices base.. of `side`, made room for by Grow, reversed when they wind
-// against `faceNormal`: what the point form of AddTriangle appends. A piece whose first two corners are
-// one vertex has a zero first edge, and such a piece keeps its order.
-void SetPiece(CutterMeshSide& side, std::size_t base, const std::array<CornerRef, 3>& corners, Vector3 faceNormal,
+// Writes a piece's corners at vertices base.. of `side`, made room for by Grow, in reverse order when
+// `reversed`: what the point form of AddTriangle appends.
+void SetPiece(CutterMeshSide& side, std::size_t base, const std::array<CornerRef, 3>& corners, bool reversed,
               bool weights) {
-    const bool reversed =
-        corners[0].position != corners[1].position &&
-        CutterMeshSide::WindsAgainst({*corners[0].position, *corners[1].position, *corners[2].position}, faceNormal);
     Vector3* positions = side.Vertices.data() + base;
     Vector3* normals = side.Normals.data() + base;
     Vector2* uvs = side.UVs.data() + base;
@@ -519,6 +516,23 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
         crossings.values[x] = CrossingAt(CornerAt(victimMesh, static_cast<int>(left), usable),
                                          CornerAt(victimMesh, static_cast<int>(right), usable), shares[x], weights);
     }
+    // Which pieces wind against their face normal, for all crossed triangles in a loop of its own, so
+    // that the tests overlap instead of waiting behind the pieces' stores. Three per triangle: on the
+    // side with a single corner the second piece has no area, and such a piece keeps its order.
+    const Vector3* positions = vertices.data(); // every index checked above
+    auto at = [positions](int vertex) { return positions[static_cast<std::size_t>(vertex)]; };
+    for (PendingFace& face : pending) {
+        const FaceCorners& c = face.corners;
+        const Crossing& x0 = crossings.values[face.crossings[0]];
+        const Crossing& x1 = crossings.values[face.crossings[1]];
+        const bool leftSingle = c.left[0] == c.left[1];
+        const std::array<int, 2>& pair = leftSingle ? c.right : c.left; // the side with two corners
+        const bool first = CutterMeshSide::WindsAgainst({at(c.left[0]), x0.point, x1.point}, x0.normal);
+        const bool third = CutterMeshSide::WindsAgainst({at(c.right[0]), x0.point, x1.point}, x0.normal);
+        const bool second = CutterMeshSide::WindsAgainst({at(pair[0]), at(pair[1]), x1.point}, x1.normal);
+        face.reversed = static_cast<unsigned>(first) | static_cast<unsigned>(third) << 2 |
+                        static_cast<unsigned>(second) << (leftSingle ? 3 : 1);
+    }
     // What CutFace appends, written in place.
     for (const PendingFace& face : pending) {
         CrossedFace f;
@@ -530,9 +544,10 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
             data.NewVertices[newVertex++] = f.crossings[j].point;
         }
         std::size_t leftBase = face.leftBase, rightBase = face.rightBase;
-        ForEachPiece(f, [&](bool left, const std::array<CornerRef, 3>& corners, Vector3 faceNormal) {
+        int piece = 0;
+        ForEachPiece(f, [&](bool left, const std::array<CornerRef, 3>& corners, Vector3) {
             std::size_t& base = left ? leftBase : rightBase;
-            SetPiece(left ? data.LeftSide : data.RightSide, base, corners, faceNormal, weights);
+            SetPiece(left ? data.LeftSide : data.RightSide, base, corners, (face.reversed >> piece++ & 1u) != 0, weights);
             base += 3;
         });
     }
