@@ -196,6 +196,7 @@ struct CutScratch {
     std::vector<std::size_t> polygonStarts;
     std::vector<unsigned char> used;
     std::vector<Vector2> rimUvs;
+    std::vector<std::array<bool, 2>> rimOrders;
     std::vector<PendingFace> pending;
     CrossingTable crossings;
 };
@@ -766,18 +767,24 @@ void MeshCut::FillCapAt(MeshCutData& data, std::size_t leftBase, std::size_t rig
     };
     const Out outs[2] = {outOf(data.LeftSide, leftBase), outOf(data.RightSide, rightBase)};
     const Vector3 sideNormals[2] = {-n, n};
+    // The orders first, in a loop of their own: the tests overlap instead of waiting behind the stores.
+    std::vector<std::array<bool, 2>>& orders = Scratch().rimOrders;
+    orders.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t next = (i + 1) % count;
+        const std::size_t next = i + 1 == count ? 0 : i + 1;
+        orders[i] = CutterMeshSide::WindsAgainstEither({polygon[i], polygon[next], centre}, n);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t next = i + 1 == count ? 0 : i + 1;
         const Vector3* points[3] = {&polygon[i], &polygon[next], &centre};
         const Vector2* uvs[3] = {&rimUvs[i], &rimUvs[next], &centreUv};
         const BoneWeight* rim[3] = {weights ? &rimWeights[i] : nullptr, weights ? &rimWeights[next] : nullptr,
                                     &centreWeight};
-        const auto reversed = CutterMeshSide::WindsAgainstEither({polygon[i], polygon[next], centre}, n);
         for (std::size_t side = 0; side < 2; ++side) {
             const Out& out = outs[side];
             const std::size_t v = i * 3;
             for (std::size_t k = 0; k < 3; ++k) {
-                const std::size_t from = reversed[side] ? 2 - k : k;
+                const std::size_t from = orders[i][side] ? 2 - k : k;
                 out.positions[v + k] = *points[from];
                 out.normals[v + k] = sideNormals[side];
                 out.uvs[v + k] = *uvs[from];
