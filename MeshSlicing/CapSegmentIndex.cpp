@@ -178,12 +178,13 @@ void CapSegmentIndex::SortPoints(const std::vector<engine::Vector3>& points) {
     }
 }
 
-void CapSegmentIndex::Build(const std::vector<engine::Vector3>& points) {
+void CapSegmentIndex::Build(const std::vector<engine::Vector3>& points, const std::vector<std::uint32_t>* sources,
+                            std::size_t sourceCount) {
     _classOf.resize(points.size());
     _classNear.clear();
     _classPoint.clear();
     _near.clear();
-    if (points.size() <= kHashMaximum) BuildByHash(points);
+    if (points.size() <= kHashMaximum) BuildByHash(points, sources, sourceCount);
     else BuildByGrid(points);
     FillCandidateClasses();
 }
@@ -218,7 +219,8 @@ void CapSegmentIndex::AddNear() {
     _classNear.emplace_back(begin, static_cast<std::uint32_t>(_near.size()));
 }
 
-void CapSegmentIndex::BuildByHash(const std::vector<engine::Vector3>& points) {
+void CapSegmentIndex::BuildByHash(const std::vector<engine::Vector3>& points, const std::vector<std::uint32_t>* sources,
+                                  std::size_t sourceCount) {
     const std::size_t count = points.size();
     std::size_t tableSize = 64; // a power of two, at least twice the points: short probes
     int shift = 58;
@@ -249,7 +251,17 @@ void CapSegmentIndex::BuildByHash(const std::vector<engine::Vector3>& points) {
     };
 
     // Exact classes, numbered as first met: the same bits lie in the same cell.
+    std::vector<std::uint32_t>& classOfSource = _classOfSource;
+    if (sources) classOfSource.assign(sourceCount, kEmpty);
     for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t* known = sources ? &classOfSource[(*sources)[i]] : nullptr;
+        if (known && *known != kEmpty) {
+            const std::uint32_t c = *known;
+            _classOf[i] = c;
+            nextPoint[i] = firstPoint[c];
+            firstPoint[c] = static_cast<std::uint32_t>(i);
+            continue;
+        }
         const engine::Vector3 p = points[i];
         const Cell cell{CellCoordinate(p.x), CellCoordinate(p.y), CellCoordinate(p.z)};
         const std::size_t slot = slotOf(cell);
@@ -263,6 +275,7 @@ void CapSegmentIndex::BuildByHash(const std::vector<engine::Vector3>& points) {
             firstPoint.push_back(kEmpty);
             table[slot] = c;
         }
+        if (known) *known = c;
         _classOf[i] = c;
         nextPoint[i] = firstPoint[c];
         firstPoint[c] = static_cast<std::uint32_t>(i);

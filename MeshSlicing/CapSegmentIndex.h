@@ -41,7 +41,11 @@ public:
     explicit CapSegmentIndex(const std::vector<engine::Vector3>& points) { Build(points); }
 
     /// Indexes `points` (even count) in place of what was indexed before; only reads them meanwhile.
-    void Build(const std::vector<engine::Vector3>& points);
+    /// `sources`, when given, holds per point a number below `sourceCount` such that points with the
+    /// same number have the same bits (a cut's crossing numbers): such points are then classed without
+    /// looking at their bits again. Points with different numbers may still have the same bits.
+    void Build(const std::vector<engine::Vector3>& points, const std::vector<std::uint32_t>* sources = nullptr,
+               std::size_t sourceCount = 0);
 
     /// Every segment with an end approximately equal to the points of exact class `exactClass`, each
     /// once, by ascending segment number: [first, last).
@@ -74,7 +78,8 @@ private:
     void SortPoints(const std::vector<engine::Vector3>& points);
     // Build for a few points: exact classes and cells found by hashing, each class checking the classes
     // in the cells its reach covers.
-    void BuildByHash(const std::vector<engine::Vector3>& points);
+    void BuildByHash(const std::vector<engine::Vector3>& points, const std::vector<std::uint32_t>* sources,
+                     std::size_t sourceCount);
     void BuildByGrid(const std::vector<engine::Vector3>& points);
     // Sorts `found` by segment and appends it to _near, both ends of one segment merged into one
     // candidate, as the range of the next class.
@@ -92,7 +97,7 @@ private:
     std::vector<std::array<std::int64_t, 3>> _cells;
     std::vector<Keyed> _keys, _spare;
     std::vector<Candidate> _found;
-    std::vector<std::uint32_t> _table, _firstPoint, _nextPoint, _nextInCell;
+    std::vector<std::uint32_t> _table, _firstPoint, _nextPoint, _nextInCell, _classOfSource;
 };
 
 } // namespace MeshCutter

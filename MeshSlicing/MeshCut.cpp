@@ -198,6 +198,7 @@ struct CutScratch {
     std::vector<Vector2> rimUvs;
     std::vector<std::array<bool, 2>> rimOrders;
     std::vector<PendingFace> pending;
+    std::vector<std::uint32_t> crossingOf;
     CrossingTable crossings;
 };
 
@@ -535,6 +536,8 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
                         static_cast<unsigned>(second) << (leftSingle ? 3 : 1);
     }
     // What CutFace appends, written in place.
+    std::vector<std::uint32_t>& crossingOf = scratch.crossingOf; // per new vertex
+    crossingOf.resize(data.NewVertices.size());
     for (const PendingFace& face : pending) {
         CrossedFace f;
         for (std::size_t j = 0; j < 2; ++j) {
@@ -542,6 +545,7 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
             f.right[j] = CornerAt(victimMesh, face.corners.right[j], usable);
             f.crossings[j] = crossings.values[face.crossings[j]];
             if (weights) data.NewBoneWeights[newVertex] = f.crossings[j].weight;
+            crossingOf[newVertex] = face.crossings[j];
             data.NewVertices[newVertex++] = f.crossings[j].point;
         }
         std::size_t leftBase = face.leftBase, rightBase = face.rightBase;
@@ -555,7 +559,7 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
 
     data.LeftSide.SubIndices.emplace_back();
     data.RightSide.SubIndices.emplace_back();
-    Capping(data);
+    Capping(data, &crossingOf, crossingCount);
     return std::array<CutterMesh, 2>{ToMesh(data.LeftSide), ToMesh(data.RightSide)};
 }
 
@@ -574,14 +578,16 @@ void MeshCut::CutFace(int submesh, const std::array<bool, 3>& sides, int index1,
     });
 }
 
-void MeshCut::Capping(MeshCutData& data) {
+void MeshCut::Capping(MeshCutData& data) { Capping(data, nullptr, 0); }
+
+void MeshCut::Capping(MeshCutData& data, const std::vector<std::uint32_t>* crossingOf, std::size_t crossingCount) {
     const std::vector<Vector3>& points = data.NewVertices;
     const std::size_t count = points.size();
     if (count == 0) return;
 
     CutScratch& scratch = Scratch();
     CapSegmentIndex& index = scratch.index;
-    index.Build(points);
+    index.Build(points, crossingOf, crossingCount);
     std::vector<std::uint32_t>& polygonVertex = scratch.polygonVertex;
     std::vector<std::uint32_t>& polygonClass = scratch.polygonClass;
     std::vector<std::size_t>& polygonStarts = scratch.polygonStarts;

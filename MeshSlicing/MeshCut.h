@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
     static void FillCap(MeshCutData& data);
 
 private:
+    // Capping, told per new vertex the number of the crossing it came from (when known): vertices of one
+    // crossing have the same bits.
+    static void Capping(MeshCutData& data, const std::vector<std::uint32_t>* crossingOf, std::size_t crossingCount);
     // FillCap into room already made: the polygon's triangles from vertex leftBase of the left side and
     // rightBase of the right side on.
     static void FillCapAt(MeshCutData& data, std::size_t leftBase, std::size_t rightBase);
