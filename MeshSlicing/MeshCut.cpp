@@ -305,23 +305,17 @@ void ForEachPiece(const CrossedFace& f, Add&& add) {
     }
 }
 
-// Writes a piece's corners at vertices base.. of `side`, made room for by Grow, in reverse order when
-// `reversed`: what the point form of AddTriangle appends.
-void SetPiece(CutterMeshSide& side, std::size_t base, const std::array<CornerRef, 3>& corners, bool reversed,
-              bool weights) {
-    Vector3* positions = side.Vertices.data() + base;
-    Vector3* normals = side.Normals.data() + base;
-    Vector2* uvs = side.UVs.data() + base;
-    for (std::size_t k = 0; k < 3; ++k) {
-        const CornerRef& c = corners[reversed ? 2 - k : k];
-        positions[k] = *c.position;
-        normals[k] = *c.normal;
-        uvs[k] = *c.uv;
-    }
-    if (weights) {
-        BoneWeight* boneWeights = side.BoneWeights.data() + base;
-        for (std::size_t k = 0; k < 3; ++k) boneWeights[k] = *corners[reversed ? 2 - k : k].weight;
-    }
+// Where a side's arrays take the vertices from number `base` on, written in place after Grow.
+struct Out {
+    Vector3* positions;
+    Vector3* normals;
+    Vector2* uvs;
+    BoneWeight* weights; // null without bone weights
+};
+
+Out OutOf(CutterMeshSide& side, std::size_t base, bool weights) {
+    return Out{side.Vertices.data() + base, side.Normals.data() + base, side.UVs.data() + base,
+               weights ? side.BoneWeights.data() + base : nullptr};
 }
 
 CutterMesh ToMesh(CutterMeshSide& side) {
@@ -538,23 +532,46 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
     // What CutFace appends, written in place.
     std::vector<std::uint32_t>& crossingOf = scratch.crossingOf; // per new vertex
     crossingOf.resize(data.NewVertices.size());
+    // Straight from the mesh's arrays and the crossings into the sides' arrays, corner by corner.
+    const std::vector<Vector3>& normalsIn = victimMesh.Normals;
+    const std::vector<Vector2>& uvsIn = victimMesh.UVs;
+    auto putVertex = [&](const Out& out, std::size_t slot, int vertex) {
+        const auto v = static_cast<std::size_t>(vertex);
+        out.positions[slot] = vertices[v];
+        out.normals[slot] = normalsIn[v];
+        out.uvs[slot] = uvsIn[v];
+        if (weights) out.weights[slot] = victimMesh.BoneWeights[v];
+    };
+    auto putCrossing = [&](const Out& out, std::size_t slot, const Crossing& x) {
+        out.positions[slot] = x.point;
+        out.normals[slot] = x.normal;
+        out.uvs[slot] = x.uv;
+        if (weights) out.weights[slot] = x.weight;
+    };
     for (const PendingFace& face : pending) {
-        CrossedFace f;
+        const Crossing& x0 = crossings.values[face.crossings[0]];
+        const Crossing& x1 = crossings.values[face.crossings[1]];
         for (std::size_t j = 0; j < 2; ++j) {
-            f.left[j] = CornerAt(victimMesh, face.corners.left[j], usable);
-            f.right[j] = CornerAt(victimMesh, face.corners.right[j], usable);
-            f.crossings[j] = crossings.values[face.crossings[j]];
-            if (weights) data.NewBoneWeights[newVertex] = f.crossings[j].weight;
+            const Crossing& x = j == 0 ? x0 : x1;
+            if (weights) data.NewBoneWeights[newVertex] = x.weight;
             crossingOf[newVertex] = face.crossings[j];
-            data.NewVertices[newVertex++] = f.crossings[j].point;
+            data.NewVertices[newVertex++] = x.point;
         }
-        std::size_t leftBase = face.leftBase, rightBase = face.rightBase;
-        int piece = 0;
-        ForEachPiece(f, [&](bool left, const std::array<CornerRef, 3>& corners, Vector3) {
-            std::size_t& base = left ? leftBase : rightBase;
-            SetPiece(left ? data.LeftSide : data.RightSide, base, corners, (face.reversed >> piece++ & 1u) != 0, weights);
-            base += 3;
-        });
+        // Pieces (c0, x0, x1) and (c0, c1, x1) on each side, in ForEachPiece's order; a reversed piece
+        // has its first and last corner swapped.
+        for (std::size_t side = 0; side < 2; ++side) {
+            const std::array<int, 2>& c = side == 0 ? face.corners.left : face.corners.right;
+            const Out out =
+                OutOf(side == 0 ? data.LeftSide : data.RightSide, side == 0 ? face.leftBase : face.rightBase, weights);
+            const bool firstReversed = (face.reversed >> (side * 2) & 1u) != 0;
+            const bool secondReversed = (face.reversed >> (side * 2 + 1) & 1u) != 0;
+            putVertex(out, firstReversed ? 2 : 0, c[0]);
+            putCrossing(out, 1, x0);
+            putCrossing(out, firstReversed ? 0 : 2, x1);
+            putVertex(out, secondReversed ? 5 : 3, c[0]);
+            putVertex(out, 4, c[1]);
+            putCrossing(out, secondReversed ? 3 : 5, x1);
+        }
     }
 
     data.LeftSide.SubIndices.emplace_back();
@@ -761,17 +778,7 @@ void MeshCut::FillCapAt(MeshCutData& data, std::size_t leftBase, std::size_t rig
     const Vector2 centreUv(0.5f, 0.5f);
 
     // Triangle (rim i, rim i + 1, centre) on both sides, each in its own order, with the side's normal.
-    struct Out {
-        Vector3* positions;
-        Vector3* normals;
-        Vector2* uvs;
-        BoneWeight* weights;
-    };
-    auto outOf = [weights](CutterMeshSide& side, std::size_t base) {
-        return Out{side.Vertices.data() + base, side.Normals.data() + base, side.UVs.data() + base,
-                   weights ? side.BoneWeights.data() + base : nullptr};
-    };
-    const Out outs[2] = {outOf(data.LeftSide, leftBase), outOf(data.RightSide, rightBase)};
+    const Out outs[2] = {OutOf(data.LeftSide, leftBase, weights), OutOf(data.RightSide, rightBase, weights)};
     const Vector3 sideNormals[2] = {-n, n};
     // The orders first, in a loop of their own: the tests overlap instead of waiting behind the stores.
     std::vector<std::array<bool, 2>>& orders = Scratch().rimOrders;
