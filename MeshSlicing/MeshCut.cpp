@@ -787,21 +787,25 @@ void MeshCut::FillCapAt(MeshCutData& data, std::size_t leftBase, std::size_t rig
         const std::size_t next = i + 1 == count ? 0 : i + 1;
         orders[i] = CutterMeshSide::WindsAgainstEither({polygon[i], polygon[next], centre}, n);
     }
+    // A reversed triangle has its first and last corner swapped: rim i and the centre.
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t next = i + 1 == count ? 0 : i + 1;
-        const Vector3* points[3] = {&polygon[i], &polygon[next], &centre};
-        const Vector2* uvs[3] = {&rimUvs[i], &rimUvs[next], &centreUv};
-        const BoneWeight* rim[3] = {weights ? &rimWeights[i] : nullptr, weights ? &rimWeights[next] : nullptr,
-                                    &centreWeight};
         for (std::size_t side = 0; side < 2; ++side) {
             const Out& out = outs[side];
             const std::size_t v = i * 3;
-            for (std::size_t k = 0; k < 3; ++k) {
-                const std::size_t from = orders[i][side] ? 2 - k : k;
-                out.positions[v + k] = *points[from];
-                out.normals[v + k] = sideNormals[side];
-                out.uvs[v + k] = *uvs[from];
-                if (weights) out.weights[v + k] = *rim[from];
+            const bool reversed = orders[i][side];
+            const std::size_t rimSlot = v + (reversed ? 2 : 0), centreSlot = v + (reversed ? 0 : 2);
+            out.positions[rimSlot] = polygon[i];
+            out.positions[v + 1] = polygon[next];
+            out.positions[centreSlot] = centre;
+            out.normals[v] = out.normals[v + 1] = out.normals[v + 2] = sideNormals[side];
+            out.uvs[rimSlot] = rimUvs[i];
+            out.uvs[v + 1] = rimUvs[next];
+            out.uvs[centreSlot] = centreUv;
+            if (weights) {
+                out.weights[rimSlot] = rimWeights[i];
+                out.weights[v + 1] = rimWeights[next];
+                out.weights[centreSlot] = centreWeight;
             }
         }
     }
