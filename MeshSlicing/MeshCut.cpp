@@ -198,6 +198,8 @@ struct CutScratch {
     std::vector<Vector2> rimUvs;
     std::vector<std::array<bool, 2>> rimOrders;
     std::vector<PendingFace> pending;
+    std::vector<Vector3> newVertices, capPolygon;
+    std::vector<BoneWeight> newBoneWeights, capPolygonWeights;
     std::vector<std::uint32_t> crossingOf;
     CrossingTable crossings;
 };
@@ -353,6 +355,20 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
     MeshCutData data(victimMesh, blade);
     const bool weights = victimMesh.HasBoneWeight();
     CutScratch& scratch = Scratch();
+    // The cut's working lists take the thread's buffers for the time of the cut (and give them back
+    // however it ends), so that they seldom allocate.
+    struct Borrowed {
+        MeshCutData& data;
+        CutScratch& scratch;
+        Borrowed(MeshCutData& d, CutScratch& s) : data(d), scratch(s) { Swap(); }
+        ~Borrowed() { Swap(); }
+        void Swap() {
+            data.NewVertices.swap(scratch.newVertices);
+            data.NewBoneWeights.swap(scratch.newBoneWeights);
+            data.CapVertpolygon.swap(scratch.capPolygon);
+            data.CapBoneWeightpolygon.swap(scratch.capPolygonWeights);
+        }
+    } borrowed(data, scratch);
 
     // A corner's side depends on its position only, so each vertex is tested once.
     const std::vector<Vector3>& vertices = victimMesh.Vertices;
@@ -442,7 +458,7 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
     Reserve(data.LeftSide, total.left + total.crossed * 3, weights);
     Reserve(data.RightSide, total.right + total.crossed * 3, weights);
     data.NewVertices.resize(total.crossed * 2);
-    if (weights) data.NewBoneWeights.resize(total.crossed * 2);
+    data.NewBoneWeights.resize(weights ? total.crossed * 2 : 0);
 
     CrossingTable& crossings = scratch.crossings;
     crossings.StartCut();
