@@ -87,7 +87,40 @@ public:
             const double margin = _margin;
             const Vector3* points = vertices.data();
             unsigned char anyUnsure = 0;
-            for (std::size_t v = 0; v < count; ++v) {
+            std::size_t v = 0;
+#if defined(__SSE2__)
+            // Four vertices at a time: the same operations, lane by lane, on the same values.
+            const __m128 px = _mm_set1_ps(position.x), py = _mm_set1_ps(position.y), pz = _mm_set1_ps(position.z);
+            const __m128d dnx = _mm_set1_pd(nx), dny = _mm_set1_pd(ny), dnz = _mm_set1_pd(nz);
+            const __m128d dmargin = _mm_set1_pd(margin), low = _mm_set1_pd(1.1e-10), high = _mm_set1_pd(1e30);
+            const __m128d zero = _mm_setzero_pd();
+            // For two vertices: bit k of the first mask says vertex k's answer is certain, of the second
+            // that it lies on the left.
+            auto pair = [&](__m128 x4, __m128 y4, __m128 z4, int& certain, int& left) {
+                const __m128d x = _mm_cvtps_pd(x4), y = _mm_cvtps_pd(y4), z = _mm_cvtps_pd(z4);
+                const __m128d sq = _mm_add_pd(_mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(y, y)), _mm_mul_pd(z, z));
+                const __m128d d = _mm_add_pd(_mm_add_pd(_mm_mul_pd(dnx, x), _mm_mul_pd(dny, y)), _mm_mul_pd(dnz, z));
+                const __m128d sure = _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(sq, low), _mm_cmplt_pd(sq, high)),
+                                                _mm_cmpgt_pd(_mm_mul_pd(d, d), _mm_mul_pd(dmargin, sq)));
+                certain = _mm_movemask_pd(sure);
+                left = _mm_movemask_pd(_mm_cmpgt_pd(d, zero));
+            };
+            for (; v + 4 <= count; v += 4) {
+                const __m128 x4 = _mm_sub_ps(_mm_setr_ps(points[v].x, points[v + 1].x, points[v + 2].x, points[v + 3].x), px);
+                const __m128 y4 = _mm_sub_ps(_mm_setr_ps(points[v].y, points[v + 1].y, points[v + 2].y, points[v + 3].y), py);
+                const __m128 z4 = _mm_sub_ps(_mm_setr_ps(points[v].z, points[v + 1].z, points[v + 2].z, points[v + 3].z), pz);
+                int certainLow, leftLow, certainHigh, leftHigh;
+                pair(x4, y4, z4, certainLow, leftLow);
+                pair(_mm_movehl_ps(x4, x4), _mm_movehl_ps(y4, y4), _mm_movehl_ps(z4, z4), certainHigh, leftHigh);
+                const int certain = certainLow | certainHigh << 2, left = leftLow | leftHigh << 2;
+                for (int k = 0; k < 4; ++k) {
+                    const auto side = static_cast<unsigned char>((certain >> k & 1) ? (left >> k & 1) : 2);
+                    sides[v + static_cast<std::size_t>(k)] = side;
+                    anyUnsure |= side;
+                }
+            }
+#endif
+            for (; v < count; ++v) {
                 const Vector3 offset = points[v] - position;
                 const double x = offset.x, y = offset.y, z = offset.z;
                 const double s = x * x + y * y + z * z;
