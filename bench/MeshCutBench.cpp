@@ -140,7 +140,11 @@ void WorkerCut(benchmark::State& state) {
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         cutSeconds += seconds;
-        copySeconds += CopyInputAndOutput(mesh, *sample); // interleaved, so both see the same machine state
+        // Interleaved, so both see the same machine state. The better of two copies: the first one's
+        // speed depends on where the allocator puts it after the cut (which memory the cut left hot), the
+        // second one's does not.
+        const double firstCopy = CopyInputAndOutput(mesh, *sample);
+        copySeconds += std::min(firstCopy, CopyInputAndOutput(mesh, *sample));
     }
     state.counters["triangles"] = triangles;
     state.counters["time_per_triangle"] =
