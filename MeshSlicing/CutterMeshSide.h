@@ -60,27 +60,9 @@ public:
     }
     /// Makes room for `triangles` more triangles at the end of sub-mesh `submesh` (and of `Triangles`)
     /// in one step, and returns the number of the first new vertex. The new vertices stay zero until
-    /// written in place, by CopyTriangle or through the arrays. Throws engine::IndexOutOfRangeException
-    /// when the sub-mesh list does not exist; nothing is added then.
+    /// written in place, through the arrays. Throws engine::IndexOutOfRangeException when the sub-mesh
+    /// list does not exist; nothing is added then.
     std::size_t Grow(std::size_t triangles, int submesh);
-    /// Writes, at vertices base, base + 1 and base + 2 made by Grow, what AddTriangle(p1, p2, p3, ...)
-    /// would append, for indices already checked against the target's arrays: no checks.
-    void CopyTriangle(std::size_t base, int p1, int p2, int p3) {
-        const CutterMesh& target = *_targetMesh;
-        const std::size_t corners[3] = {static_cast<std::size_t>(p1), static_cast<std::size_t>(p2),
-                                        static_cast<std::size_t>(p3)};
-        engine::Vector3* vertices = Vertices.data() + base;
-        engine::Vector3* normals = Normals.data() + base;
-        engine::Vector2* uvs = UVs.data() + base;
-        for (std::size_t c = 0; c < 3; ++c) {
-            vertices[c] = target.Vertices[corners[c]];
-            normals[c] = target.Normals[corners[c]];
-            uvs[c] = target.UVs[corners[c]];
-        }
-        if (target.HasBoneWeight())
-            for (std::size_t c = 0; c < 3; ++c) BoneWeights[base + c] = target.BoneWeights[corners[c]];
-    }
-
     /// Vertex positions, three per triangle.
     std::vector<engine::Vector3> Vertices;
     /// One normal per vertex.

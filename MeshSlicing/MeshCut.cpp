@@ -499,6 +499,10 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
     pending.clear();
     std::size_t newVertex = 0;
     triangle = 0;
+    const Vector3* inPositions = victimMesh.Vertices.data();
+    const Vector3* inNormals = victimMesh.Normals.data();
+    const Vector2* inUvs = victimMesh.UVs.data();
+    const BoneWeight* inWeights = victimMesh.BoneWeights.data();
     for (int k = 0; k < subMeshCount; ++k) {
         const SubMeshCounts& c = counts[static_cast<std::size_t>(k)];
         data.LeftSide.SubIndices.emplace_back();
@@ -506,20 +510,42 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
         std::size_t leftBase = data.LeftSide.Grow(c.left + c.crossed * 2, k);
         std::size_t rightBase = data.RightSide.Grow(c.right + c.crossed * 2, k);
         const std::vector<int>& indices = victimMesh.GetIndices(k);
+        // Whole triangles copied through pointers held here, which the stores cannot move.
+        Out leftOut = OutOf(data.LeftSide, leftBase, weights), rightOut = OutOf(data.RightSide, rightBase, weights);
+        auto copyWhole = [&](Out& out, std::size_t& base, const int* corners) {
+            for (std::size_t c = 0; c < 3; ++c) {
+                const auto v = static_cast<std::size_t>(corners[c]);
+                out.positions[c] = inPositions[v];
+                out.normals[c] = inNormals[v];
+                out.uvs[c] = inUvs[v];
+            }
+            if (weights)
+                for (std::size_t c = 0; c < 3; ++c) out.weights[c] = inWeights[static_cast<std::size_t>(corners[c])];
+            out.positions += 3;
+            out.normals += 3;
+            out.uvs += 3;
+            if (weights) out.weights += 3;
+            base += 3;
+        };
+        auto skip = [weights](Out& out, std::size_t& base, std::size_t vertices) {
+            out.positions += vertices;
+            out.normals += vertices;
+            out.uvs += vertices;
+            if (weights) out.weights += vertices;
+            base += vertices;
+        };
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-            const int p1 = indices[i], p2 = indices[i + 1], p3 = indices[i + 2];
             // Checked above against every array a corner is read from.
             const unsigned char sideSum = triangleSides[triangle++];
             if (sideSum == 3) {
-                data.LeftSide.CopyTriangle(leftBase, p1, p2, p3);
-                leftBase += 3;
+                copyWhole(leftOut, leftBase, indices.data() + i);
                 continue;
             }
             if (sideSum == 0) {
-                data.RightSide.CopyTriangle(rightBase, p1, p2, p3);
-                rightBase += 3;
+                copyWhole(rightOut, rightBase, indices.data() + i);
                 continue;
             }
+            const int p1 = indices[i], p2 = indices[i + 1], p3 = indices[i + 2];
             const std::array<bool, 3> sides{vertexSides[static_cast<std::size_t>(p1)] != 0,
                                             vertexSides[static_cast<std::size_t>(p2)] != 0,
                                             vertexSides[static_cast<std::size_t>(p3)] != 0};
@@ -532,8 +558,8 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
             face.leftBase = leftBase;
             face.rightBase = rightBase;
             pending.push_back(face);
-            leftBase += 6;
-            rightBase += 6;
+            skip(leftOut, leftBase, 6);
+            skip(rightOut, rightBase, 6);
         }
     }
 
