@@ -490,6 +490,8 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
     // Room for about one cap triangle per crossed one as well, so that the caps seldom move the arrays.
     Reserve(data.LeftSide, total.left + total.crossed * 3, weights);
     Reserve(data.RightSide, total.right + total.crossed * 3, weights);
+    data.LeftSide.SubIndices.reserve(static_cast<std::size_t>(subMeshCount) + 1); // and the cap's
+    data.RightSide.SubIndices.reserve(static_cast<std::size_t>(subMeshCount) + 1);
     data.NewVertices.resize(total.crossed * 2);
     data.NewBoneWeights.resize(weights ? total.crossed * 2 : 0);
 
