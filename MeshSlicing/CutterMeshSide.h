@@ -39,7 +39,7 @@ public:
                      engine::Vector3 faceNormal, int submesh);
 
     /// Whether the point form of AddTriangle stores `points3` reversed to agree with `faceNormal`.
-    static bool WindsAgainst(const std::array<engine::Vector3, 3>& points3, engine::Vector3 faceNormal) {
+    [[gnu::always_inline]] static bool WindsAgainst(const std::array<engine::Vector3, 3>& points3, engine::Vector3 faceNormal) {
         const engine::Vector3 edge1 = points3[1] - points3[0], edge2 = points3[2] - points3[0];
         if (const int sign = CertainWindingSign(edge1, edge2, faceNormal)) return sign < 0;
         const engine::Vector3 winding =
@@ -82,7 +82,7 @@ private:
     // certain: an edge near Normalize's cut-off of 1e-5 or near overflow, a face normal near underflow,
     // a NaN, or a value within 1e-4 of zero relative to the lengths, where the single-precision test's
     // rounding (below 3e-6 of them) could tip it.
-    static int CertainWindingSign(engine::Vector3 edge1, engine::Vector3 edge2, engine::Vector3 faceNormal) {
+    [[gnu::always_inline]] static int CertainWindingSign(engine::Vector3 edge1, engine::Vector3 edge2, engine::Vector3 faceNormal) {
         auto square = [](engine::Vector3 v) {
             return double{v.x} * v.x + double{v.y} * v.y + double{v.z} * v.z;
         };

@@ -217,6 +217,27 @@ struct CrossingTable {
     std::vector<Crossing> values;                    // per crossing number, once computed
 };
 
+// Which pieces wind against their face normal, for all crossed triangles in a loop of its own, so that
+// the tests overlap instead of waiting behind the pieces' stores (and in a function of its own, so that
+// the tests, inlined, leave the cut's other loops their registers). Three per triangle: on the side with
+// a single corner the second piece has no area, and such a piece keeps its order.
+[[gnu::noinline]] void DecidePieceOrders(std::vector<PendingFace>& pending, const CrossingTable& crossings,
+                                         const Vector3* positions) {
+    auto at = [positions](int vertex) { return positions[static_cast<std::size_t>(vertex)]; };
+    for (PendingFace& face : pending) {
+        const FaceCorners& c = face.corners;
+        const Crossing& x0 = crossings.values[face.crossings[0]];
+        const Crossing& x1 = crossings.values[face.crossings[1]];
+        const bool leftSingle = c.left[0] == c.left[1];
+        const std::array<int, 2>& pair = leftSingle ? c.right : c.left; // the side with two corners
+        const bool first = CutterMeshSide::WindsAgainst({at(c.left[0]), x0.point, x1.point}, x0.normal);
+        const bool third = CutterMeshSide::WindsAgainst({at(c.right[0]), x0.point, x1.point}, x0.normal);
+        const bool second = CutterMeshSide::WindsAgainst({at(pair[0]), at(pair[1]), x1.point}, x1.normal);
+        face.reversed = static_cast<unsigned>(first) | static_cast<unsigned>(third) << 2 |
+                        static_cast<unsigned>(second) << (leftSingle ? 3 : 1);
+    }
+}
+
 // Working buffers of the cuts one thread runs. A thread's cuts follow one another, so one set serves
 // them all and grows only when a cut is larger than every one before; the cutter's worker threads live
 // for the whole run, and so do their buffers.
@@ -589,23 +610,7 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
         crossings.values[x] = CrossingAt(CornerAt(victimMesh, static_cast<int>(left), usable),
                                          CornerAt(victimMesh, static_cast<int>(right), usable), shares[x], weights);
     }
-    // Which pieces wind against their face normal, for all crossed triangles in a loop of its own, so
-    // that the tests overlap instead of waiting behind the pieces' stores. Three per triangle: on the
-    // side with a single corner the second piece has no area, and such a piece keeps its order.
-    const Vector3* positions = vertices.data(); // every index checked above
-    auto at = [positions](int vertex) { return positions[static_cast<std::size_t>(vertex)]; };
-    for (PendingFace& face : pending) {
-        const FaceCorners& c = face.corners;
-        const Crossing& x0 = crossings.values[face.crossings[0]];
-        const Crossing& x1 = crossings.values[face.crossings[1]];
-        const bool leftSingle = c.left[0] == c.left[1];
-        const std::array<int, 2>& pair = leftSingle ? c.right : c.left; // the side with two corners
-        const bool first = CutterMeshSide::WindsAgainst({at(c.left[0]), x0.point, x1.point}, x0.normal);
-        const bool third = CutterMeshSide::WindsAgainst({at(c.right[0]), x0.point, x1.point}, x0.normal);
-        const bool second = CutterMeshSide::WindsAgainst({at(pair[0]), at(pair[1]), x1.point}, x1.normal);
-        face.reversed = static_cast<unsigned>(first) | static_cast<unsigned>(third) << 2 |
-                        static_cast<unsigned>(second) << (leftSingle ? 3 : 1);
-    }
+    DecidePieceOrders(pending, crossings, vertices.data());
     // What CutFace appends, written in place.
     std::vector<std::uint32_t>& crossingOf = scratch.crossingOf; // per new vertex
     crossingOf.resize(data.NewVertices.size());
