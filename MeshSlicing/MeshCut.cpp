@@ -374,6 +374,77 @@ Out OutOf(CutterMeshSide& side, std::size_t base, bool weights) {
                weights ? side.BoneWeights.data() + base : nullptr};
 }
 
+// Where one side's next vertices go.
+struct SideCursor {
+    CutterMeshSide* side;
+    std::size_t base; // number of its next vertex
+};
+
+// Sorts the triangles of one sub-mesh, whose sides' sums are `sums` and whose room both sides have made
+// from `left` and `right` on: whole triangles are copied, crossed ones wait in `pending` for their
+// crossings. A function of its own, so that its loop keeps the pointers it copies through in registers.
+[[gnu::noinline]] void SortTriangles(const CutterMesh& victimMesh, const std::vector<int>& indices,
+                                     const unsigned char* sums, const unsigned char* vertexSides, SideCursor left,
+                                     SideCursor right, CrossingTable& crossings, std::vector<PendingFace>& pending) {
+    const bool weights = victimMesh.HasBoneWeight();
+    const Vector3* inPositions = victimMesh.Vertices.data();
+    const Vector3* inNormals = victimMesh.Normals.data();
+    const Vector2* inUvs = victimMesh.UVs.data();
+    const BoneWeight* inWeights = victimMesh.BoneWeights.data();
+    std::size_t leftBase = left.base, rightBase = right.base;
+    Out leftOut = OutOf(*left.side, leftBase, weights), rightOut = OutOf(*right.side, rightBase, weights);
+    auto copyWhole = [&](Out& out, std::size_t& base, const int* corners) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            const auto v = static_cast<std::size_t>(corners[c]);
+            out.positions[c] = inPositions[v];
+            out.normals[c] = inNormals[v];
+            out.uvs[c] = inUvs[v];
+        }
+        if (weights)
+            for (std::size_t c = 0; c < 3; ++c) out.weights[c] = inWeights[static_cast<std::size_t>(corners[c])];
+        out.positions += 3;
+        out.normals += 3;
+        out.uvs += 3;
+        if (weights) out.weights += 3;
+        base += 3;
+    };
+    auto skip = [weights](Out& out, std::size_t& base, std::size_t vertices) {
+        out.positions += vertices;
+        out.normals += vertices;
+        out.uvs += vertices;
+        if (weights) out.weights += vertices;
+        base += vertices;
+    };
+    std::size_t triangle = 0;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        // Checked before against every array a corner is read from.
+        const unsigned char sideSum = sums[triangle++];
+        if (sideSum == 3) {
+            copyWhole(leftOut, leftBase, indices.data() + i);
+            continue;
+        }
+        if (sideSum == 0) {
+            copyWhole(rightOut, rightBase, indices.data() + i);
+            continue;
+        }
+        const int p1 = indices[i], p2 = indices[i + 1], p3 = indices[i + 2];
+        const std::array<bool, 3> sides{vertexSides[static_cast<std::size_t>(p1)] != 0,
+                                        vertexSides[static_cast<std::size_t>(p2)] != 0,
+                                        vertexSides[static_cast<std::size_t>(p3)] != 0};
+        // Its crossings are computed all together later, and its pieces written after them.
+        PendingFace face;
+        face.corners = SortCorners(sides, {p1, p2, p3});
+        for (std::size_t j = 0; j < 2; ++j)
+            face.crossings[j] = crossings.NumberOf(static_cast<std::uint32_t>(face.corners.left[j]),
+                                                   static_cast<std::uint32_t>(face.corners.right[j]));
+        face.leftBase = leftBase;
+        face.rightBase = rightBase;
+        pending.push_back(face);
+        skip(leftOut, leftBase, 6);
+        skip(rightOut, rightBase, 6);
+    }
+}
+
 CutterMesh ToMesh(CutterMeshSide& side) {
     CutterMesh mesh;
     mesh.Vertices = std::move(side.Vertices);
@@ -522,68 +593,16 @@ std::optional<std::array<CutterMesh, 2>> MeshCut::Cut(const CutterMesh& victimMe
     pending.clear();
     std::size_t newVertex = 0;
     triangle = 0;
-    const Vector3* inPositions = victimMesh.Vertices.data();
-    const Vector3* inNormals = victimMesh.Normals.data();
-    const Vector2* inUvs = victimMesh.UVs.data();
-    const BoneWeight* inWeights = victimMesh.BoneWeights.data();
     for (int k = 0; k < subMeshCount; ++k) {
         const SubMeshCounts& c = counts[static_cast<std::size_t>(k)];
         data.LeftSide.SubIndices.emplace_back();
         data.RightSide.SubIndices.emplace_back();
-        std::size_t leftBase = data.LeftSide.Grow(c.left + c.crossed * 2, k);
-        std::size_t rightBase = data.RightSide.Grow(c.right + c.crossed * 2, k);
+        const std::size_t leftBase = data.LeftSide.Grow(c.left + c.crossed * 2, k);
+        const std::size_t rightBase = data.RightSide.Grow(c.right + c.crossed * 2, k);
         const std::vector<int>& indices = victimMesh.GetIndices(k);
-        // Whole triangles copied through pointers held here, which the stores cannot move.
-        Out leftOut = OutOf(data.LeftSide, leftBase, weights), rightOut = OutOf(data.RightSide, rightBase, weights);
-        auto copyWhole = [&](Out& out, std::size_t& base, const int* corners) {
-            for (std::size_t c = 0; c < 3; ++c) {
-                const auto v = static_cast<std::size_t>(corners[c]);
-                out.positions[c] = inPositions[v];
-                out.normals[c] = inNormals[v];
-                out.uvs[c] = inUvs[v];
-            }
-            if (weights)
-                for (std::size_t c = 0; c < 3; ++c) out.weights[c] = inWeights[static_cast<std::size_t>(corners[c])];
-            out.positions += 3;
-            out.normals += 3;
-            out.uvs += 3;
-            if (weights) out.weights += 3;
-            base += 3;
-        };
-        auto skip = [weights](Out& out, std::size_t& base, std::size_t vertices) {
-            out.positions += vertices;
-            out.normals += vertices;
-            out.uvs += vertices;
-            if (weights) out.weights += vertices;
-            base += vertices;
-        };
-        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-            // Checked above against every array a corner is read from.
-            const unsigned char sideSum = triangleSides[triangle++];
-            if (sideSum == 3) {
-                copyWhole(leftOut, leftBase, indices.data() + i);
-                continue;
-            }
-            if (sideSum == 0) {
-                copyWhole(rightOut, rightBase, indices.data() + i);
-                continue;
-            }
-            const int p1 = indices[i], p2 = indices[i + 1], p3 = indices[i + 2];
-            const std::array<bool, 3> sides{vertexSides[static_cast<std::size_t>(p1)] != 0,
-                                            vertexSides[static_cast<std::size_t>(p2)] != 0,
-                                            vertexSides[static_cast<std::size_t>(p3)] != 0};
-            // Its crossings are computed all together below, and its pieces written after them.
-            PendingFace face;
-            face.corners = SortCorners(sides, {p1, p2, p3});
-            for (std::size_t j = 0; j < 2; ++j)
-                face.crossings[j] = crossings.NumberOf(static_cast<std::uint32_t>(face.corners.left[j]),
-                                                       static_cast<std::uint32_t>(face.corners.right[j]));
-            face.leftBase = leftBase;
-            face.rightBase = rightBase;
-            pending.push_back(face);
-            skip(leftOut, leftBase, 6);
-            skip(rightOut, rightBase, 6);
-        }
+        SortTriangles(victimMesh, indices, triangleSides.data() + triangle, vertexSides.data(),
+                      {&data.LeftSide, leftBase}, {&data.RightSide, rightBase}, crossings, pending);
+        triangle += indices.size() / 3;
     }
 
     // Each crossing computed from the left corner toward the right one, in a loop of their own: they
