@@ -502,9 +502,16 @@ std::shared_ptr<Model> Parse(const std::vector<std::uint8_t>& bytes, const std::
                              const fs::path& confine, const std::string& assetPath) {
     if (bytes.size() > GltfLoader::kMaxFileBytes) throw DataFileException(file, "", "the file is too large");
     const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
+    // The same limits as every authored JSON file (size, nesting) before the glTF reader sees it,
+    // and a malformed text reported by its position: the glTF reader's own message quotes it.
     if (!binary) {
-        // The same limits as every authored JSON file (size, nesting) before the glTF reader sees it.
         JsonFieldReader::ParseText(std::string(bytes.begin(), bytes.end()), file);
+    } else if (bytes.size() >= 20 && std::memcmp(bytes.data() + 16, "JSON", 4) == 0) {
+        // A binary model's first chunk: its length at byte 12, its text from byte 20. A chunk that
+        // overruns the file is left to the glTF reader, which refuses it without quoting it.
+        const std::size_t length = bytes[12] | bytes[13] << 8 | bytes[14] << 16 | std::size_t{bytes[15]} << 24;
+        if (length <= bytes.size() - 20)
+            JsonFieldReader::ParseText(std::string(bytes.begin() + 20, bytes.begin() + 20 + length), file);
     }
     Confinement confinement{confine, {}, file};
     tinygltf::TinyGLTF loader;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Engine/Animation/AnimationComponents.h"
@@ -66,24 +67,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input(reinterpret_cast<const char*>(data), size);
     engine::AssetDatabaseTesting::ClearCache();
 
-    // Asset and template paths hold a '/', and an error that cannot load one names it.
-    const bool secretInPath = fuzzing::SecretInPath(input, [](const std::string&, const std::string& value) {
-        return value.find('/') != std::string::npos;
-    });
-    const bool secretShown = secretInPath || fuzzing::SecretInKey(input);
+    // What the loader opens or looks up by name may show in an error that cannot find it: the
+    // model and template paths, a part's path, and an asset field's value (which the error quotes).
+    const auto namedAsPath = [&input](std::string_view shown) {
+        return fuzzing::SecretInPath(input, [shown](const std::string& key, const std::string& value) {
+            return value.find('/') != std::string::npos || key == "model" || key == "template" || key == "path" ||
+                   shown.find("asset '" + value + "'") != std::string_view::npos;
+        });
+    };
+    const bool secretInKey = fuzzing::SecretInKey(input);
     std::vector<engine::SceneObject*> roots;
     try {
         const auto scene = engine::SceneTemplate::Load("Templates/Fuzz");
         FUZZ_CHECK(scene->file() == file.string(), "the template knows its file");
         roots = scene->InstantiateAll();
         for (auto* root : roots) FUZZ_CHECK(root != nullptr, "every root object is built");
-        if (!secretShown) world.ExpectSecretKept(input);
+        if (!secretInKey && !namedAsPath({})) world.ExpectSecretKept(input);
     } catch (const engine::DataFileException& e) {
         // The input, or a nested file it names (which must lie in the assets folder).
         const std::string named = e.File();
         const bool inAssets = named.rfind(world.assets().string(), 0) == 0;
         FUZZ_CHECK(named == file.string() || inAssets, "the error names a file of the assets, not '" + named + "'");
-        if (!secretShown) world.ExpectSecretKept(input, e.what());
+        if (!secretInKey && !namedAsPath(e.what())) world.ExpectSecretKept(input, e.what());
     }
     for (auto* root : roots) engine::Object::Destroy(root);
     world.runtime().StepFrames(1);

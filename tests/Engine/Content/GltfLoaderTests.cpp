@@ -153,6 +153,29 @@ TEST_F(GltfFiles, MalformedTruncatedAndHostileFilesAreRefusedNamingTheFile) {
     ExpectRefused(std::string("\0\0\0", 3), "no JSON at all");
 }
 
+// A malformed model is refused by the position of its fault: the glTF reader's own message quotes
+// the text it stopped at, which may be a key.
+TEST_F(GltfFiles, AMalformedModelIsRefusedWithoutItsText) {
+    const std::string json = R"({"asset": {"version": "2.0"}, "extras": {"key": "sk-live-0123 )";
+    std::string binary = "glTF";
+    const auto put32 = [&binary](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) binary += static_cast<char>(v >> (8 * i) & 0xff);
+    };
+    put32(2), put32(static_cast<std::uint32_t>(20 + json.size())), put32(static_cast<std::uint32_t>(json.size()));
+    binary += "JSON" + json;
+    for (const auto& [what, text] : {std::pair{"text", json}, std::pair{"binary", binary}}) {
+        try {
+            LoadText(text);
+            ADD_FAILURE() << what << ": loaded";
+        } catch (const DataFileException& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(e.File(), "hostile.gltf") << what;
+            EXPECT_NE(message.find("line 1, column"), std::string::npos) << what << ": " << message;
+            EXPECT_EQ(message.find("sk-live"), std::string::npos) << what << ": " << message;
+        }
+    }
+}
+
 TEST_F(GltfFiles, ModelPathsStayInsideTheAssetsFolder) {
     EXPECT_THROW(GltfLoader::Load("../Outside"), DataFileException);
     EXPECT_THROW(GltfLoader::Load("/etc/passwd"), DataFileException);
