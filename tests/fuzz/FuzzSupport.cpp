@@ -106,6 +106,13 @@ bool SecretInPath(std::string_view input, const std::function<bool(const std::st
 
 bool SecretInKey(std::string_view input) { return SecretIn(input, true, {}); }
 
+bool SecretInAssetPath(std::string_view input, std::string_view shown, std::initializer_list<std::string_view> pathKeys) {
+    return SecretIn(input, false, [&](const std::string& key, const std::string& value) {
+        return std::find(pathKeys.begin(), pathKeys.end(), key) != pathKeys.end() ||
+               shown.find("asset '" + value + "'") != std::string_view::npos;
+    });
+}
+
 void WriteInput(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,10 @@ private:
 /// for a path (a key is the member's name, "" in a list): an error whose job is to name that path
 /// may show it. False for input that is not JSON.
 bool SecretInPath(std::string_view input, const std::function<bool(const std::string& key, const std::string& value)>& isPath);
+/// Whether `input`, read as JSON, holds kSecret in a string value that the loader opens or looks up
+/// by name, and so may show in the error that cannot find it: the value of one of `pathKeys`, or an
+/// asset path that `shown` (the error's message) quotes as "asset '<value>'". False for input that is not JSON.
+bool SecretInAssetPath(std::string_view input, std::string_view shown, std::initializer_list<std::string_view> pathKeys = {});
 /// Whether `input`, read as JSON, holds kSecret in a member's name: an error about an unknown or
 /// bad member names it by its path ("tracks[0].<name>"), so it may show. False for input that is not JSON.
 bool SecretInKey(std::string_view input);

@@ -67,13 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input(reinterpret_cast<const char*>(data), size);
     engine::AssetDatabaseTesting::ClearCache();
 
-    // What the loader opens or looks up by name may show in an error that cannot find it: the
-    // model and template paths, a part's path, and an asset field's value (which the error quotes).
+    // Model and template paths, a part's path and an asset field's value name what an error could
+    // not find, and may show in it.
     const auto namedAsPath = [&input](std::string_view shown) {
-        return fuzzing::SecretInPath(input, [shown](const std::string& key, const std::string& value) {
-            return value.find('/') != std::string::npos || key == "model" || key == "template" || key == "path" ||
-                   shown.find("asset '" + value + "'") != std::string_view::npos;
-        });
+        return fuzzing::SecretInAssetPath(input, shown, {"model", "template", "path"});
     };
     const bool secretInKey = fuzzing::SecretInKey(input);
     std::vector<engine::SceneObject*> roots;

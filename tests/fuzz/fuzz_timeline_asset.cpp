@@ -25,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input(reinterpret_cast<const char*>(data), size);
     engine::AssetDatabaseTesting::ClearCache();
 
-    // A member's name may show in the path of the error about it.
-    const bool secretShown = fuzzing::SecretInKey(input);
+    // A member's name may show in the path of the error about it, and a clip's asset path in the
+    // error that cannot load it.
+    const bool secretInKey = fuzzing::SecretInKey(input);
     try {
         const auto timeline = engine::TimelineAsset::Load("Timelines/Fuzz");
         FUZZ_CHECK(std::isfinite(timeline->duration) && timeline->duration >= 0.0, "the length is finite and not negative");
@@ -38,10 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                std::isfinite(clip.end()),
                            "clip '" + clip.displayName + "' has finite times of 0 or more");
         }
-        if (!secretShown) world.ExpectSecretKept(input);
+        if (!secretInKey && !fuzzing::SecretInAssetPath(input, {})) world.ExpectSecretKept(input);
     } catch (const engine::DataFileException& e) {
         FUZZ_CHECK(e.File() == file.string(), "the error names the file, not '" + e.File() + "'");
-        if (!secretShown) world.ExpectSecretKept(input, e.what());
+        if (!secretInKey && !fuzzing::SecretInAssetPath(input, e.what())) world.ExpectSecretKept(input, e.what());
     }
     engine::AssetDatabaseTesting::ClearCache();
     return 0;
