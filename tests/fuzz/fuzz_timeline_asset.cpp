@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                std::isfinite(clip.end()),
                            "clip '" + clip.displayName + "' has finite times of 0 or more");
         }
-        if (!secretInKey && !fuzzing::SecretInAssetPath(input, {})) world.ExpectSecretKept(input);
+        if (!secretInKey) world.ExpectSecretKept(input);
     } catch (const engine::DataFileException& e) {
         FUZZ_CHECK(e.File() == file.string(), "the error names the file, not '" + e.File() + "'");
         if (!secretInKey && !fuzzing::SecretInAssetPath(input, e.what())) world.ExpectSecretKept(input, e.what());
